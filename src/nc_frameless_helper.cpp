@@ -1,0 +1,1 @@
+#include "nc_frameless_helper.h"
