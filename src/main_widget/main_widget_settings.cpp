@@ -1,0 +1,5 @@
+#include "main_widget.h"
+
+void Main_Widget::btn_setting_clicked()
+{
+}
