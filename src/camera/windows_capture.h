@@ -1,0 +1,15 @@
+// The one place that decides where the Windows capture names come from: the
+// SDK on Windows, the stand-in capture platform elsewhere.
+#pragma once
+
+#ifdef _WIN32
+#include <dshow.h>
+#include <ks.h>
+#include <ksmedia.h>
+#include <ksproxy.h>
+#include <olectl.h>
+#include <vidcap.h>
+#include <windows.h>
+#else
+#include "capture_platform.h"
+#endif
