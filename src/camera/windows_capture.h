@@ -3,13 +3,15 @@
 #pragma once
 
 #ifdef _WIN32
+// windows.h first: the others build on it.
+#include <windows.h>
+
 #include <dshow.h>
 #include <ks.h>
 #include <ksmedia.h>
 #include <ksproxy.h>
 #include <olectl.h>
 #include <vidcap.h>
-#include <windows.h>
 #else
 #include "capture_platform.h"
 #endif
