@@ -297,6 +297,8 @@ HRESULT xuRequest(DeviceEntry &dev, const KSP_NODE &request, void *data, ULONG d
     r.id = selector;
     r.node = request.NodeId;
     r.flags = flags;
+    const auto *header = reinterpret_cast<const std::uint8_t *>(&request);
+    r.raw.assign(header, header + sizeof request);
 
     auto refuse = [&](HRESULT hr) {
         r.hr = hr;
@@ -379,6 +381,7 @@ HRESULT propertyRequest(DeviceEntry &dev, bool cameraControl, bool set, DWORD id
         return record(r);
     }
     auto *bytes = static_cast<std::uint8_t *>(data);
+    r.raw.assign(bytes, bytes + sizeof(KSPROPERTY_CAMERACONTROL_S));
     std::int32_t value;
     std::uint32_t flags;
     std::memcpy(&value, bytes + kValueAt, 4);

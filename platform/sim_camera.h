@@ -102,6 +102,9 @@ struct Request
     std::int32_t value = 0;         // properties: the record's Value (sent, or answered)
     HResult hr = kOk;               // what the call returned
     std::string line;               // the line PTZPANEL_SIM_LOG writes for it
+    // The request as it arrived: the 32-byte extension-unit header, or the
+    // 40-byte property record before the camera answered.
+    std::vector<std::uint8_t> raw;
 };
 
 // One stored preset: the position it recalls.
