@@ -28,19 +28,19 @@ namespace {
 
 // One calm dark theme: slate panels, light ink, and teal as the only accent.
 namespace ink {
-const QColor panel(0x23, 0x28, 0x30);      // every flat panel surface
-const QColor drawer(0x1c, 0x20, 0x26);     // the bar under the expanded panel, the title band
-const QColor outline(0x10, 0x12, 0x16);    // outermost pixel of every window shape
-const QColor rim(0x3a, 0x42, 0x4e);        // one-pixel light edge just inside the outline
-const QColor well(0x16, 0x19, 0x1e);       // recessed fields: line edits, combo, groove, hub
-const QColor wellEdge(0x3d, 0x45, 0x51);   // frame of a recessed field
-const QColor face(0x33, 0x3a, 0x45);       // raised button face
-const QColor faceLight(0x3e, 0x46, 0x53);  // top of a raised face
-const QColor faceHover(0x3f, 0x48, 0x55);  // raised face under the mouse
+const QColor panel(0x23, 0x28, 0x30);     // every flat panel surface
+const QColor drawer(0x1c, 0x20, 0x26);    // the bar under the expanded panel, the title band
+const QColor outline(0x10, 0x12, 0x16);   // outermost pixel of every window shape
+const QColor rim(0x3a, 0x42, 0x4e);       // one-pixel light edge just inside the outline
+const QColor well(0x16, 0x19, 0x1e);      // recessed fields: line edits, combo, groove, hub
+const QColor wellEdge(0x3d, 0x45, 0x51);  // frame of a recessed field
+const QColor face(0x33, 0x3a, 0x45);      // raised button face
+const QColor faceLight(0x3e, 0x46, 0x53); // top of a raised face
+const QColor faceHover(0x3f, 0x48, 0x55); // raised face under the mouse
 const QColor faceHoverLight(0x4b, 0x55, 0x63);
-const QColor glyph(0x93, 0x9e, 0xab);      // resting glyphs
+const QColor glyph(0x93, 0x9e, 0xab);       // resting glyphs
 const QColor glyphBright(0xe9, 0xee, 0xf2); // glyphs under the mouse
-const QColor accent(0x38, 0xbd, 0xae);     // teal: pressed, checked, filled, live
+const QColor accent(0x38, 0xbd, 0xae);      // teal: pressed, checked, filled, live
 const QColor accentLight(0x5c, 0xd3, 0xc5);
 const QColor accentDeep(0x1c, 0x6c, 0x65);
 const QColor accentDark(0x15, 0x50, 0x4b);
@@ -49,10 +49,9 @@ const QColor onAccent(0x0d, 0x26, 0x24); // glyph drawn on a teal fill
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t,
-                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+    return QColor::fromRgbF(
+        a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+        a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 QColor withAlpha(QColor c, int alpha)
@@ -79,32 +78,32 @@ void antialias(QPainter &p)
 // last covered column of the top and bottom rows), which QPainter's rasteriser does not let us
 // hit exactly, so their coverage is computed here by supersampling an exact rounded rectangle.
 
-struct RoundRect {
+struct RoundRect
+{
     qreal left, top, right, bottom; // edges in pixel coordinates (pixel i spans [i, i+1))
-    qreal topRadius, bottomRadius;
+    qreal topLeft, topRight, bottomRight, bottomLeft; // corner radii
 
     RoundRect inset(qreal d) const
     {
-        return {left + d,
-                top + d,
-                right - d,
-                bottom - d,
-                std::max<qreal>(topRadius - d, 0),
-                std::max<qreal>(bottomRadius - d, 0)};
+        auto shrink = [d](qreal r) { return std::max<qreal>(r - d, 0); };
+        return {left + d,        top + d,          right - d,           bottom - d,
+                shrink(topLeft), shrink(topRight), shrink(bottomRight), shrink(bottomLeft)};
     }
 
     bool contains(qreal x, qreal y) const
     {
         if (x < left || x > right || y < top || y > bottom)
             return false;
-        const qreal r = y < (top + bottom) / 2 ? topRadius : bottomRadius;
-        const qreal cy = y < (top + bottom) / 2 ? top + r : bottom - r;
-        const qreal cx = x < left + r ? left + r : (x > right - r ? right - r : x);
-        if ((y < top + r && y < cy) || (y > bottom - r && y > cy)) {
-            const qreal dx = x - cx, dy = y - cy;
-            return dx * dx + dy * dy <= r * r;
-        }
-        return true;
+        const bool upper = y < (top + bottom) / 2, leftHalf = x < (left + right) / 2;
+        const qreal r =
+            upper ? (leftHalf ? topLeft : topRight) : (leftHalf ? bottomLeft : bottomRight);
+        const qreal cx = leftHalf ? left + r : right - r;
+        const qreal cy = upper ? top + r : bottom - r;
+        const bool inCorner = (leftHalf ? x < cx : x > cx) && (upper ? y < cy : y > cy);
+        if (!inCorner)
+            return true;
+        const qreal dx = x - cx, dy = y - cy;
+        return dx * dx + dy * dy <= r * r;
     }
 };
 
@@ -154,36 +153,34 @@ void paintSlab(QImage &img, const RoundRect &shape, const QColor &body)
             auto channel = [&](int o, int r, int b) {
                 return qRound(o * wOutline + r * wRim + b * wBody); // premultiplied by c0
             };
-            line[x] = qRgba(channel(ink::outline.red(), ink::rim.red(), body.red()),
-                            channel(ink::outline.green(), ink::rim.green(), body.green()),
-                            channel(ink::outline.blue(), ink::rim.blue(), body.blue()),
-                            qRound(255 * c0));
+            line[x] =
+                qRgba(channel(ink::outline.red(), ink::rim.red(), body.red()),
+                      channel(ink::outline.green(), ink::rim.green(), body.green()),
+                      channel(ink::outline.blue(), ink::rim.blue(), body.blue()), qRound(255 * c0));
         }
     }
 }
 
 // The panel both main backgrounds share: rows 3..454, columns 2..318, top row covered from
-// column 40 to 280 and bottom row from 37 to 284.
+// column 40 to 280 and bottom row from 37 to 284 (one pixel wider on the left than the right).
 RoundRect mainPanel()
 {
-    static const qreal topRadius = radiusLeavingEdgeMargin(40 - 2);
-    static const qreal bottomRadius = radiusLeavingEdgeMargin(37 - 2);
-    return {2, 3, 319, 455, topRadius, bottomRadius};
+    static const qreal top = radiusLeavingEdgeMargin(40 - 2);
+    static const qreal bottomLeft = radiusLeavingEdgeMargin(37 - 2);
+    static const qreal bottomRight = radiusLeavingEdgeMargin(318 - 284);
+    return {2, 3, 319, 455, top, top, bottomRight, bottomLeft};
 }
 
-// A small mark of the lens glyph at the top left, level with the window buttons.
+// A small lens mark at the top left, level with the window buttons on the right.
 void paintPanelBadge(QPainter &p)
 {
-    const QPointF c(27.5, 22.5);
-    p.setPen(QPen(ink::accent, 1.6));
+    const QPointF c(27.5, 23.0);
+    p.setPen(QPen(mix(ink::glyph, ink::panel, 0.3), 1.5));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, 5.2, 5.2);
+    p.drawEllipse(c, 5.5, 5.5);
     p.setPen(Qt::NoPen);
     p.setBrush(ink::accent);
-    p.drawEllipse(c, 2.0, 2.0);
-    // two short ticks that read as the pan/tilt travel of the big mark
-    p.setPen(QPen(withAlpha(ink::glyph, 150), 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(37.5, 22.5), QPointF(58.5, 22.5));
+    p.drawEllipse(c, 2.4, 2.4);
 }
 
 // Faint groove between the keypad and the logo, so the panel reads as two zones.
@@ -206,7 +203,7 @@ QImage paintMainBackground(int height, bool withBar)
     QImage img = canvas(321, height);
     paintSlab(img, mainPanel(), ink::panel);
     if (withBar)
-        paintSlab(img, RoundRect{1, 455, 321, 519, 12, 12}, ink::drawer);
+        paintSlab(img, RoundRect{1, 455, 321, 519, 12, 12, 12, 12}, ink::drawer);
     QPainter p(&img);
     antialias(p);
     paintPanelBadge(p);
@@ -214,16 +211,22 @@ QImage paintMainBackground(int height, bool withBar)
     return img;
 }
 
-QImage bgTop() { return paintMainBackground(456, false); }
-QImage bgAll() { return paintMainBackground(522, true); }
+QImage bgTop()
+{
+    return paintMainBackground(456, false);
+}
+QImage bgAll()
+{
+    return paintMainBackground(522, true);
+}
 
 QImage settingBackground()
 {
     QImage img = canvas(406, 400);
-    paintSlab(img, RoundRect{0, 0, 406, 400, 15, 15}, ink::panel);
+    paintSlab(img, RoundRect{0, 0, 406, 400, 15, 15, 15, 15}, ink::panel);
     // Title band: the darker drawer colour over the top 34 rows, ending in a groove.
     QImage band = canvas(406, 400);
-    paintSlab(band, RoundRect{0, 0, 406, 400, 15, 15}, ink::drawer);
+    paintSlab(band, RoundRect{0, 0, 406, 400, 15, 15, 15, 15}, ink::drawer);
     QPainter p(&img);
     antialias(p);
     p.drawImage(QRect(0, 0, 406, 32), band, QRect(0, 0, 406, 32));
@@ -309,8 +312,8 @@ void paintArrowGlyph(QPainter &p, const QPainterPath &glyph, Look look)
                           : look == Look::Hover ? ink::glyphBright
                                                 : ink::accent;
     if (look == Look::Hover) { // soft halo
-        p.setPen(QPen(withAlpha(ink::glyphBright, 45), 3.2, Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
+        p.setPen(
+            QPen(withAlpha(ink::glyphBright, 45), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(glyph);
     }
@@ -330,9 +333,8 @@ QImage arrowStrip(int frameW, int frameH, qreal angle, QPointF centre)
     for (int i = 0; i < 3; ++i) {
         // the pressed glyph sinks one pixel towards where it points
         const qreal a = qDegreesToRadians(angle);
-        const QPointF push = looks[i] == Look::Pressed
-                                 ? QPointF(std::sin(a), -std::cos(a)) * 0.75
-                                 : QPointF();
+        const QPointF push =
+            looks[i] == Look::Pressed ? QPointF(std::sin(a), -std::cos(a)) * 0.75 : QPointF();
         QTransform t;
         t.translate(frameW * i + centre.x() + push.x(), centre.y() + push.y());
         t.rotate(angle);
@@ -346,10 +348,22 @@ QImage arrowStrip(int frameW, int frameH, qreal angle, QPointF centre)
 }
 
 // frame centres inside the buttons' sprite boxes (see the pad note above)
-QImage arrowTop() { return arrowStrip(21, 10, 0, QPointF(11.5, 5.0)); }
-QImage arrowBottom() { return arrowStrip(21, 10, 180, QPointF(11.5, 5.0)); }
-QImage arrowLeft() { return arrowStrip(10, 21, 270, QPointF(5.0, 10.5)); }
-QImage arrowRight() { return arrowStrip(10, 21, 90, QPointF(4.0, 10.5)); }
+QImage arrowTop()
+{
+    return arrowStrip(21, 10, 0, QPointF(11.5, 5.0));
+}
+QImage arrowBottom()
+{
+    return arrowStrip(21, 10, 180, QPointF(11.5, 5.0));
+}
+QImage arrowLeft()
+{
+    return arrowStrip(10, 21, 270, QPointF(5.0, 10.5));
+}
+QImage arrowRight()
+{
+    return arrowStrip(10, 21, 90, QPointF(4.0, 10.5));
+}
 
 // Camera pictures: a video camera, and the same camera crossed out while privacy is on.
 void paintCameraGlyph(QPainter &p, QPointF origin, const QColor &body, const QColor &lamp)
@@ -410,7 +424,8 @@ void paintMark(QPainter &p, QPointF c, qreal scale, Look look)
     const QColor arcs = look == Look::Normal  ? mix(ink::glyph, ink::panel, 0.35)
                         : look == Look::Hover ? ink::accentLight
                                               : ink::accent;
-    const QColor ring = look == Look::Hover ? ink::glyphBright : mix(ink::glyph, ink::glyphBright, 0.45);
+    const QColor ring =
+        look == Look::Hover ? ink::glyphBright : mix(ink::glyph, ink::glyphBright, 0.45);
     const QColor iris = look == Look::Pressed ? ink::accentDeep : ink::accent;
 
     // the four arcs with arrow heads pointing outwards at their middles
@@ -473,7 +488,8 @@ QImage logo(Look look)
 // Raised faces and recessed fields. Every one is a nine-slice image: corners stay inside the
 // border slices, and every column of the centre is the same so stretching shows no seams.
 
-struct FaceStyle {
+struct FaceStyle
+{
     QColor border, top, bottom, highlight;
 };
 
@@ -502,12 +518,13 @@ QImage button(Look look)
 {
     switch (look) {
     case Look::Normal:
-        return roundedFace(66, 28, 4,
-                           {ink::outline, ink::faceLight, ink::face, mix(ink::faceLight, ink::rim, 0.8)});
+        return roundedFace(
+            66, 28, 4,
+            {ink::outline, ink::faceLight, ink::face, mix(ink::faceLight, ink::rim, 0.8)});
     case Look::Hover:
         return roundedFace(66, 28, 4,
-                           {mix(ink::outline, ink::accent, 0.55), ink::faceHoverLight, ink::faceHover,
-                            mix(ink::faceHoverLight, ink::glyph, 0.35)});
+                           {mix(ink::outline, ink::accent, 0.55), ink::faceHoverLight,
+                            ink::faceHover, mix(ink::faceHoverLight, ink::glyph, 0.35)});
     case Look::Pressed:
         break;
     }
@@ -516,7 +533,8 @@ QImage button(Look look)
 
 QImage field(int w, int h, qreal radius, const QColor &border)
 {
-    return roundedFace(w, h, radius, {border, ink::well, mix(ink::well, ink::panel, 0.35), QColor()});
+    return roundedFace(w, h, radius,
+                       {border, ink::well, mix(ink::well, ink::panel, 0.35), QColor()});
 }
 
 QImage comboFace(const QColor &border, const QColor &fill)
@@ -677,7 +695,8 @@ QImage windowButton(bool close, Look look)
 
 enum class Kind { Alpha, Opaque, Indexed };
 
-struct Asset {
+struct Asset
+{
     const char *path;
     int width, height;
     Kind kind;
