@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+const QStringList setting_rows = {"brightness", "contrast",      "saturation", "sharpness",
+                                  "gamma",      "white_balance", "zoom"};
+
 namespace {
 
 QStringList captured;

@@ -2,8 +2,10 @@
 // rendering of what reached the simulated camera.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // Collects Qt debug messages while alive (warnings and worse go on to the
 // previous handler).
@@ -24,3 +26,15 @@ public:
 // "set zoom_step 3". Extension-unit size probes are left out.
 QStringList camera_requests();
 void clear_camera_requests();
+
+// A named descendant that the test cannot go on without.
+template <typename T> T *child(QObject &parent, const QString &name)
+{
+    T *w = parent.findChild<T *>(name);
+    if (!w)
+        qFatal("no child %s", qPrintable(name));
+    return w;
+}
+
+// The seven slider rows, top to bottom, as their object names end.
+extern const QStringList setting_rows;

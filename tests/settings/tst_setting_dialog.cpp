@@ -15,17 +15,6 @@
 
 namespace {
 
-template <typename T> T *child(QObject &parent, const QString &name)
-{
-    T *w = parent.findChild<T *>(name);
-    if (!w)
-        qFatal("no child %s", qPrintable(name));
-    return w;
-}
-
-const QStringList row_names = {"brightness", "contrast",      "saturation", "sharpness",
-                               "gamma",      "white_balance", "zoom"};
-
 void send_mouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
                 Qt::MouseButtons buttons)
 {
@@ -85,7 +74,7 @@ void Setting_Dialog_Test::construction()
         QCOMPARE(edit->contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(edit->text(), QString("0"));
     }
-    for (const QString &row : row_names) {
+    for (const QString &row : setting_rows) {
         auto *box = child<QCheckBox>(dialog, "chk_" + row);
         QCOMPARE(box->isEnabled(), row == "white_balance");
         QVERIFY(!box->isChecked());
@@ -152,7 +141,7 @@ void Setting_Dialog_Test::meta_object_slots()
 void Setting_Dialog_Test::row_bindings_data()
 {
     QTest::addColumn<QString>("row");
-    for (const QString &row : row_names)
+    for (const QString &row : setting_rows)
         QTest::newRow(qPrintable(row)) << row;
 }
 
@@ -236,7 +225,7 @@ void Setting_Dialog_Test::row_slots_need_a_sender()
     slider->setValue(30);
     QVERIFY(QMetaObject::invokeMethod(&dialog, "slider_changed", Q_ARG(int, 5)));
     QVERIFY(QMetaObject::invokeMethod(&dialog, "checkbox_changed", Q_ARG(int, 2)));
-    for (const QString &row : row_names) {
+    for (const QString &row : setting_rows) {
         QCOMPARE(child<QLineEdit>(dialog, "edt_" + row)->text(),
                  row == "gamma" ? QString("30") : QString("0"));
         QVERIFY(child<QSlider>(dialog, "slider_" + row)->isEnabled());

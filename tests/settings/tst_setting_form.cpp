@@ -397,10 +397,9 @@ void Setting_Form_Test::texts_data()
                             << "&OK";
     QTest::newRow("btn_close") << "btn_close"
                                << "";
-    for (const char *row :
-         {"brightness", "contrast", "saturation", "sharpness", "gamma", "white_balance", "zoom"}) {
-        QTest::addRow("edt_%s", row) << QString("edt_%1").arg(row) << "0";
-        QTest::addRow("chk_%s", row) << QString("chk_%1").arg(row) << "";
+    for (const QString &row : setting_rows) {
+        QTest::addRow("edt_%s", qPrintable(row)) << "edt_" + row << "0";
+        QTest::addRow("chk_%s", qPrintable(row)) << "chk_" + row << "";
     }
 }
 
@@ -511,9 +510,8 @@ void Setting_Form_Test::sizes_after_layout()
     // Close button at the right end of the title bar, caption at its left.
     QCOMPARE(f.ui.btn_close->geometry().right(), f.ui.widget->width() - 1 - 12);
     QCOMPARE(f.ui.label_10->x(), 13);
-    for (const char *row :
-         {"brightness", "contrast", "saturation", "sharpness", "gamma", "white_balance", "zoom"}) {
-        QLineEdit *edit = f.dialog.findChild<QLineEdit *>(QString("edt_%1").arg(row));
+    for (const QString &row : setting_rows) {
+        QLineEdit *edit = f.dialog.findChild<QLineEdit *>("edt_" + row);
         QVERIFY(edit->width() <= 60);
         QVERIFY(edit->height() >= 24);
     }

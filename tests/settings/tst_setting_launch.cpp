@@ -21,9 +21,6 @@ const QStringList launch_reads = {"get brightness", "get contrast", "get saturat
                                   "get sharpness",  "get gamma",    "get white_balance",
                                   "get powerline",  "get zoom_step"};
 
-const QStringList rows = {"brightness", "contrast",      "saturation", "sharpness",
-                          "gamma",      "white_balance", "zoom"};
-
 // Camera values in launch order: brightness, contrast, saturation,
 // sharpness, gamma, white balance, power line, zoom step.
 using Values = QVector<int>;
@@ -74,14 +71,6 @@ bool launch(Main_Widget &window, const std::function<void(Setting &)> &during,
     return seen && closed_by_how;
 }
 
-template <typename T> T *child(QObject &parent, const QString &name)
-{
-    T *w = parent.findChild<T *>(name);
-    if (!w)
-        qFatal("no child %s", qPrintable(name));
-    return w;
-}
-
 struct Shown
 {
     Values values;
@@ -99,7 +88,7 @@ Shown read_dialog(Setting &d)
     s.frequency = child<QComboBox>(d, "cbo_frequency")->currentText();
     s.auto_checked = d.get_white_balance_auto();
     s.white_balance_enabled = child<QSlider>(d, "slider_white_balance")->isEnabled();
-    for (const QString &row : rows)
+    for (const QString &row : setting_rows)
         s.edits << child<QLineEdit>(d, "edt_" + row)->text();
     return s;
 }
