@@ -572,30 +572,15 @@ QImage dropDown(Look look)
 
 QImage comboList()
 {
-    QImage img = canvas(69, 56);
-    QPainter p(&img);
-    antialias(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink::wellEdge);
-    p.drawRoundedRect(QRectF(0, 0, 69, 56), 2.5, 2.5);
-    p.setBrush(ink::drawer);
-    p.drawRect(QRectF(1, 1, 67, 54));
-    return img;
+    return roundedFace(69, 56, 2.5, {ink::wellEdge, ink::drawer, ink::drawer, QColor()});
 }
 
 // Slider. The groove is squeezed to 7 px (its 4-px top and bottom slices overlap by a row), so
 // it is one rounded bar from the first row to the last.
 QImage sliderGroove()
 {
-    QImage img = canvas(24, 16);
-    QPainter p(&img);
-    antialias(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(mix(ink::outline, ink::wellEdge, 0.45));
-    p.drawRoundedRect(QRectF(0, 0, 24, 16), 3.5, 3.5);
-    p.setBrush(ink::well);
-    p.drawRoundedRect(QRectF(1, 1, 22, 14), 2.5, 2.5);
-    return img;
+    return roundedFace(24, 16, 3.5,
+                       {mix(ink::outline, ink::wellEdge, 0.45), ink::well, ink::well, QColor()});
 }
 
 // The filled part is scaled from 16 rows to 7, so its corners are drawn taller than wide to
@@ -619,18 +604,9 @@ QImage sliderFilled()
 
 QImage sliderHandle()
 {
-    QImage img = canvas(14, 16);
-    QPainter p(&img);
-    antialias(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink::outline);
-    p.drawRoundedRect(QRectF(0, 0, 14, 16), 3.5, 3.5);
-    QLinearGradient fill(0, 1, 0, 15);
-    fill.setColorAt(0, ink::glyphBright);
-    fill.setColorAt(1, mix(ink::glyphBright, ink::glyph, 0.5));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(1, 1, 12, 14), 2.5, 2.5);
-    return img;
+    return roundedFace(
+        14, 16, 3.5,
+        {ink::outline, ink::glyphBright, mix(ink::glyphBright, ink::glyph, 0.5), QColor()});
 }
 
 // Check box indicators, 15 x 15.

@@ -228,53 +228,46 @@ private slots:
         QTest::addColumn<int>("y");
         QTest::addColumn<QString>("expected"); // "clear", "opaque" or "covered" (alpha above 0)
 
-        for (const char *bg : {":/img/bg_top.png", ":/img/bg_all.png"}) {
-            const QString p = QString::fromLatin1(bg);
-            auto row = [&](const char *what, int x, int y, const char *expected) {
-                QTest::addRow("%s %s", bg, what) << p << x << y << QString::fromLatin1(expected);
-            };
-            row("top-left corner", 0, 0, "clear");
-            row("top row middle", 160, 3, "opaque");
-            row("top row left of the panel", 20, 3, "clear");
-            row("top row first column", 40, 3, "covered");
-            row("top row before the first column", 39, 3, "clear");
-            row("top row last column", 280, 3, "covered");
-            row("top row after the last column", 281, 3, "clear");
-            row("bottom row middle", 160, 454, "opaque");
-            row("bottom row first column", 37, 454, "covered");
-            row("bottom row before the first column", 36, 454, "clear");
-            row("bottom row last column", 284, 454, "covered");
-            row("bottom row after the last column", 285, 454, "clear");
-            row("widest left column", 2, 228, "opaque");
-            row("left of the widest column", 1, 228, "clear");
-            row("widest right column", 318, 228, "opaque");
-            row("right of the widest column", 319, 228, "clear");
+        auto row = [](const char *image, const char *what, int x, int y, const char *expected) {
+            QTest::addRow("%s %s", image, what)
+                << QStringLiteral(":/img/%1.png").arg(QLatin1String(image)) << x << y
+                << QString::fromLatin1(expected);
+        };
+        for (const char *bg : {"bg_top", "bg_all"}) {
+            row(bg, "top-left corner", 0, 0, "clear");
+            row(bg, "top row middle", 160, 3, "opaque");
+            row(bg, "top row left of the panel", 20, 3, "clear");
+            row(bg, "top row first column", 40, 3, "covered");
+            row(bg, "top row before the first column", 39, 3, "clear");
+            row(bg, "top row last column", 280, 3, "covered");
+            row(bg, "top row after the last column", 281, 3, "clear");
+            row(bg, "bottom row middle", 160, 454, "opaque");
+            row(bg, "bottom row first column", 37, 454, "covered");
+            row(bg, "bottom row before the first column", 36, 454, "clear");
+            row(bg, "bottom row last column", 284, 454, "covered");
+            row(bg, "bottom row after the last column", 285, 454, "clear");
+            row(bg, "widest left column", 2, 228, "opaque");
+            row(bg, "left of the widest column", 1, 228, "clear");
+            row(bg, "widest right column", 318, 228, "opaque");
+            row(bg, "right of the widest column", 319, 228, "clear");
         }
-        auto bar = [](const char *what, int x, int y, const char *expected) {
-            QTest::addRow("bg_all bar %s", what)
-                << QStringLiteral(":/img/bg_all.png") << x << y << QString::fromLatin1(expected);
-        };
-        bar("top row", 160, 455, "opaque");
-        bar("bottom row", 160, 518, "opaque");
-        bar("widest left column", 1, 487, "opaque");
-        bar("left of the bar", 0, 487, "clear");
-        bar("widest right column", 320, 487, "opaque");
-        bar("top-left corner", 1, 455, "clear");
-        bar("bottom-right corner", 320, 518, "clear");
+        row("bg_all", "bar top row", 160, 455, "opaque");
+        row("bg_all", "bar bottom row", 160, 518, "opaque");
+        row("bg_all", "bar widest left column", 1, 487, "opaque");
+        row("bg_all", "left of the bar", 0, 487, "clear");
+        row("bg_all", "bar widest right column", 320, 487, "opaque");
+        row("bg_all", "bar top-left corner", 1, 455, "clear");
+        row("bg_all", "bar bottom-right corner", 320, 518, "clear");
 
-        auto dialog = [](const char *what, int x, int y, const char *expected) {
-            QTest::addRow("setting_bg %s", what) << QStringLiteral(":/img/setting_bg.png") << x << y
-                                                 << QString::fromLatin1(expected);
-        };
-        dialog("top-left corner", 0, 0, "clear");
-        dialog("top-right corner", 405, 0, "clear");
-        dialog("bottom-left corner", 0, 399, "clear");
-        dialog("bottom-right corner", 405, 399, "clear");
-        dialog("middle of the top edge", 203, 0, "opaque");
-        dialog("middle of the left edge", 0, 200, "opaque");
-        dialog("middle of the right edge", 405, 200, "opaque");
-        dialog("middle of the bottom edge", 203, 399, "opaque");
-        dialog("inside a corner's curve", 5, 5, "opaque");
+        row("setting_bg", "top-left corner", 0, 0, "clear");
+        row("setting_bg", "top-right corner", 405, 0, "clear");
+        row("setting_bg", "bottom-left corner", 0, 399, "clear");
+        row("setting_bg", "bottom-right corner", 405, 399, "clear");
+        row("setting_bg", "middle of the top edge", 203, 0, "opaque");
+        row("setting_bg", "middle of the left edge", 0, 200, "opaque");
+        row("setting_bg", "middle of the right edge", 405, 200, "opaque");
+        row("setting_bg", "middle of the bottom edge", 203, 399, "opaque");
+        row("setting_bg", "inside a corner's curve", 5, 5, "opaque");
     }
 
     void outline()
@@ -419,5 +412,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImageBundle)
+// images only: no window system is needed, so none is started
+QTEST_GUILESS_MAIN(TestImageBundle)
 #include "tst_image_bundle.moc"
