@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# End-to-end: the built panel on a private Xvfb, driven by real X input
+# (xdotool), checked through the simulated camera's request log and the
+# program's exit code. Screenshots land in the artefacts directory.
+set -uo pipefail
+
+app="$1"
+probe="$2"
+art="$3"
+mkdir -p "$art"
+rm -f "$art"/*.log "$art"/*.out "$art"/*.png
+
+passed=0
+failed=0
+ok() { passed=$((passed + 1)); echo "ok   - $*"; }
+not_ok() { failed=$((failed + 1)); echo "FAIL - $*"; }
+
+# Where every control sits, in window coordinates.
+if ! "$probe" >"$art/layout.txt" 2>"$art/layout.err"; then
+    echo "layout probe failed"; cat "$art/layout.err"; exit 1
+fi
+pos() { awk -v w="$1" -v n="$2" '$1 == w && $2 == n { print $3, $4; exit }' "$art/layout.txt"; }
+
+disp=""
+for d in $(seq 91 140); do
+    if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then disp=":$d"; break; fi
+done
+[ -n "$disp" ] || { echo "no free X display"; exit 1; }
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$art/xvfb.out" 2>&1 &
+xvfb_pid=$!
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY="$disp"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# Xvfb's server-side key repeat sends release/press pairs with distinct
+# timestamps, which no client can tell from real taps; a held key here must
+# stay one press, as on a desktop whose repeats the toolkit recognises.
+xset r off 2>/dev/null || true
+
+# start_panel NAME [ENV=VALUE...]: starts the panel, waits for its window.
+start_panel() {
+    local name="$1"; shift
+    log="$art/$name.log"
+    out="$art/$name.out"
+    : >"$log"
+    env PTZPANEL_SIM_LOG="$log" "$@" "$app" >"$out" 2>&1 &
+    app_pid=$!
+    wid=""
+    for _ in $(seq 100); do
+        wid=$(xdotool search --onlyvisible --class ptzpanel 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    if [ -z "$wid" ]; then
+        not_ok "$name: the panel window appears"
+        return 1
+    fi
+    sleep 0.5
+    read_geometry "$wid"
+    win_x=$gx win_y=$gy
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    return 0
+}
+
+read_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1" | sed 's/^X=/gx=/; s/^Y=/gy=/; s/^WIDTH=/gw=/; s/^HEIGHT=/gh=/; /^WINDOW=/d; /^SCREEN=/d')"
+}
+
+# click_at WX WY OX OY: left click at window point (WX, WY) of a window at (OX, OY).
+click_at() {
+    xdotool mousemove --sync $(($3 + $1)) $(($4 + $2)) click 1
+    sleep 0.3
+}
+click() { # click WINDOW_NAME CONTROL
+    local p; p=$(pos "$1" "$2")
+    [ -n "$p" ] || { not_ok "no position for $1/$2"; return 1; }
+    set -- $p "$1"
+    if [ "$3" = "Ui_Main" ]; then click_at "$1" "$2" "$win_x" "$win_y"; else click_at "$1" "$2" "$dlg_x" "$dlg_y"; fi
+}
+hold_key() { # hold_key KEY SECONDS
+    xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.3
+}
+tap_key() { xdotool key "$1"; sleep 0.3; }
+
+shot() { # shot NAME X Y W H: screenshot of a screen area
+    import -window root -crop "$4x$5+$2+$3" +repage "$art/$1.png" 2>/dev/null ||
+        import -window root "$art/$1.png" 2>/dev/null
+}
+
+# has LINE-PATTERN: the request log holds a matching line.
+has() { grep -Eq -- "$1" "$log"; }
+# in_order PATTERN1 PATTERN2: a line matching 1 comes before one matching 2.
+in_order() {
+    awk -v a="$1" -v b="$2" 'found && $0 ~ b { ok = 1; exit } $0 ~ a { found = 1 } END { exit !ok }' "$log"
+}
+expect() { # expect DESCRIPTION COMMAND...
+    local what="$1"; shift
+    if "$@"; then ok "$what"; else not_ok "$what"; fi
+}
+
+# close_panel NAME: clicks the close button and checks the exit code.
+close_panel() {
+    click Ui_Main btn_close
+    local rc=124
+    for _ in $(seq 50); do
+        if ! kill -0 "$app_pid" 2>/dev/null; then wait "$app_pid"; rc=$?; break; fi
+        sleep 0.1
+    done
+    if [ "$rc" = 124 ]; then kill "$app_pid" 2>/dev/null; fi
+    app_pid=""
+    expect "$1: the close button ends the program with exit code 0" test "$rc" = 0
+}
+
+echo "# folding, keyboard tilt"
+if start_panel fold; then
+    expect "fold: the panel starts folded (321 x 456)" test "$gw x $gh" = "321 x 456"
+    shot folded "$win_x" "$win_y" 321 456
+    hold_key Up 0.5
+    expect "fold: Up starts the tilt" has '^cc set id=11 value=1 flags=0x10 hr=0x00000000$'
+    expect "fold: releasing Up stops it" in_order '^cc set id=11 value=1 ' '^cc set id=11 value=0 flags=0x10 '
+    click Ui_Main btn_logo
+    sleep 0.5
+    read_geometry "$wid"
+    expect "fold: the logo unfolds the panel (321 x 522)" test "$gw x $gh" = "321 x 522"
+    shot expanded "$win_x" "$win_y" 321 522
+    click Ui_Main btn_logo
+    sleep 0.5
+    read_geometry "$wid"
+    expect "fold: a second click folds it again" test "$gw x $gh" = "321 x 456"
+    close_panel fold
+fi
+
+echo "# presets, privacy, keyboard pan"
+if start_panel buttons; then
+    click Ui_Main btn_set
+    tap_key 5
+    expect "buttons: Set by mouse then key 5 stores preset 5" has '^xu set sel=0x11 node=2 len=4 data=45 00 00 00 hr=0x00000000$'
+    click Ui_Main btn_3
+    expect "buttons: 3 afterwards recalls preset 3" has '^xu set sel=0x11 node=2 len=4 data=83 00 00 00 '
+    click Ui_Main btn_camera
+    expect "buttons: the centre button reads the privacy state" has '^xu get sel=0x16 '
+    expect "buttons: and switches privacy on" in_order '^xu get sel=0x16 ' '^xu set sel=0x16 node=2 len=4 data=01 00 00 00 '
+    shot privacy "$win_x" "$win_y" 321 456
+    hold_key Left 2.6
+    expect "buttons: holding Left starts the pan" has '^cc set id=10 value=-1 flags=0x10 hr=0x00000000$'
+    expect "buttons: releasing Left after a long hold stops it" in_order '^cc set id=10 value=-1 ' '^cc set id=10 value=0 flags=0x10 '
+    expect "buttons: the window writes its long-click line" grep -q 'button long click --->' "$out"
+    close_panel buttons
+fi
+
+echo "# no camera attached"
+if start_panel absent PTZPANEL_SIM_CAMERA=absent; then
+    click Ui_Main btn_set
+    tap_key 5
+    click Ui_Main btn_camera
+    hold_key Up 0.3
+    tap_key t
+    click Ui_Main btn_logo
+    click Ui_Main btn_mirror
+    expect "absent: nothing reaches a camera" test ! -s "$log"
+    sleep 0.3
+    read_geometry "$wid"
+    expect "absent: the window still works (unfolded by the logo)" test "$gw x $gh" = "321 x 522"
+    close_panel absent
+    # standard output is block-buffered into a file, so read it after the exit
+    expect "absent: the opening's failure lines are written" grep -q 'EnumVideoDevice fail !' "$out"
+fi
+
+echo "# settings dialog"
+if start_panel settings; then
+    click Ui_Main btn_logo
+    sleep 0.3
+    # exec() blocks inside the click, so click without waiting for the pointer round trip
+    click Ui_Main btn_setting
+    dlg=""
+    for _ in $(seq 50); do
+        dlg=$(xdotool search --onlyvisible --name '^Properties$' 2>/dev/null | head -n 1)
+        [ -n "$dlg" ] && break
+        sleep 0.1
+    done
+    if [ -z "$dlg" ]; then
+        not_ok "settings: the dialog opens"
+    else
+        ok "settings: the dialog opens"
+        sleep 0.5
+        read_geometry "$dlg"
+        dlg_x=$gx dlg_y=$gy
+        expect "settings: the launch reads brightness, white balance, power line and zoom" \
+            bash -c "grep -q '^pa get id=0 ' '$log' && grep -q '^pa get id=7 ' '$log' && grep -q '^pa get id=13 ' '$log' && grep -q '^xu get sel=0x13 ' '$log'"
+        expect "settings: the launch sends no setting" bash -c "! grep -Eq '^(pa|cc) set|^xu set' '$log'"
+        shot dialog "$dlg_x" "$dlg_y" 406 400
+        click Ui_Setting edt_brightness
+        tap_key shift+Tab
+        tap_key Right
+        expect "settings: the Right key on the brightness slider sets brightness" has '^pa set id=0 value=-?[0-9]+ flags=0x2 '
+        click Ui_Setting chk_white_balance
+        expect "settings: unchecking Auto ends with manual white balance 6500" has '^pa set id=7 value=6500 flags=0x2 '
+        click Ui_Setting btn_default
+        expect "settings: Default switches automatic white balance on" has '^pa set id=7 value=6500 flags=0x1 '
+        expect "settings: Default brings brightness back to 1" in_order '^pa set id=7 value=6500 flags=0x2 ' '^pa set id=0 value=1 flags=0x2 '
+        expect "settings: Default resets the zoom step" has '^xu set sel=0x13 node=2 len=4 data=00 00 00 00 '
+        shot dialog-default "$dlg_x" "$dlg_y" 406 400
+        lines=$(wc -l <"$log")
+        click Ui_Setting btn_close
+        sleep 0.3
+        expect "settings: the title-bar button closes the dialog" \
+            bash -c "! xdotool search --onlyvisible --name '^Properties$' >/dev/null 2>&1"
+        expect "settings: closing sends nothing" test "$(wc -l <"$log")" = "$lines"
+    fi
+    close_panel settings
+fi
+
+echo
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
