@@ -107,9 +107,19 @@ template <> const IID &Object<ISpecifyPropertyPages, Interface::PropertyPages>::
     return IID_ISpecifyPropertyPages;
 }
 
+// Calls that hand out an object can only be made to fail: the platform never
+// reports success without the object.
+std::optional<HRESULT> failure(Call call)
+{
+    auto hr = takeFault(call);
+    if (hr && FAILED(*hr))
+        return hr;
+    return std::nullopt;
+}
+
 HRESULT faultOr(Call call, HRESULT ok)
 {
-    if (auto hr = takeFault(call))
+    if (auto hr = failure(call))
         return *hr;
     return ok;
 }
@@ -298,7 +308,7 @@ public:
     {
         if (!name || !value)
             return E_POINTER;
-        if (auto hr = takeFault(Call::ReadProperty))
+        if (auto hr = failure(Call::ReadProperty))
             return *hr;
         const DeviceSpec &spec = dev_->spec;
         std::string text;
@@ -400,7 +410,7 @@ public:
         if (!enumerator)
             return E_POINTER;
         *enumerator = nullptr;
-        if (auto hr = takeFault(Call::CreateClassEnumerator))
+        if (auto hr = failure(Call::CreateClassEnumerator))
             return *hr;
         if (category != CLSID_VideoInputDeviceCategory || devices().empty())
             return S_FALSE;
@@ -425,7 +435,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD, REFIID riid, LP
     *ppv = nullptr;
     if (outer)
         return kNoAggregation;
-    if (auto hr = takeFault(Call::CoCreateInstance))
+    if (auto hr = failure(Call::CoCreateInstance))
         return *hr;
     if (clsid != CLSID_SystemDeviceEnum)
         return kClassNotRegistered;

@@ -78,7 +78,9 @@ enum class Call {
     PropertyFrame, // OleCreatePropertyFrame
 };
 
-// Makes calls of one kind fail. A fault matches a call of its kind whose
+// Makes calls of one kind fail. Calls that hand out an object (device
+// enumeration, binding, the property read) take only failure codes; a
+// success code there is counted but changes nothing. A fault matches a call of its kind whose
 // selector or property id equals `id` (any id when -1); it lets `skip`
 // matching calls pass first, then fails `count` of them (-1: all) with `hr`.
 struct Fault
