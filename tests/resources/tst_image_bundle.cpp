@@ -6,8 +6,10 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QResource>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 int qInitResources_res();
@@ -99,6 +101,39 @@ private slots:
     {
         // resource paths must not depend on where the program is started
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    }
+
+    // The committed images are what the generator draws, and it draws the same bytes every time:
+    // a generator change that was not re-run, or output that varies between runs, shows here.
+    void generator_is_repeatable_and_was_run()
+    {
+        QTemporaryDir first, second;
+        QVERIFY(first.isValid() && second.isValid());
+        for (const QTemporaryDir *dir : {&first, &second}) {
+            QProcess artgen;
+            artgen.start(QStringLiteral(ARTGEN), {dir->path()});
+            QVERIFY(artgen.waitForFinished(120000));
+            QCOMPARE(artgen.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(artgen.exitCode(), 0);
+        }
+        QStringList files{QStringLiteral("ptzpanel.ico")};
+        for (const Entry &e : kBundle)
+            files << QString::fromLatin1(e.path + 2);
+        for (const QString &file : files) {
+            QFile a(first.filePath(file)), b(second.filePath(file));
+            QVERIFY2(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly), qPrintable(file));
+            QVERIFY2(a.readAll() == b.readAll(), qPrintable(file + QStringLiteral(" varies")));
+        }
+        for (const Entry &e : kBundle)
+            QVERIFY2(sameImage(QImage(first.filePath(QString::fromLatin1(e.path + 2))),
+                               QImage(QString::fromLatin1(e.path))),
+                     qPrintable(QStringLiteral("%1 differs from the generator's drawing: run the "
+                                               "artwork target")
+                                    .arg(QLatin1String(e.path))));
+        QFile drawn(first.filePath(QStringLiteral("ptzpanel.ico"))),
+            committed(QStringLiteral(PTZPANEL_ICON));
+        QVERIFY(drawn.open(QIODevice::ReadOnly) && committed.open(QIODevice::ReadOnly));
+        QVERIFY2(drawn.readAll() == committed.readAll(), "the icon differs from the generator's");
     }
 
     void image_data()
