@@ -133,6 +133,11 @@ struct ControlCase
     bool written;
 };
 
+std::ostream &operator<<(std::ostream &os, const ControlCase &c)
+{
+    return os << "control_0x" << std::hex << int(c.control);
+}
+
 class SensorControl : public Registers, public ::testing::WithParamInterface<ControlCase>
 {
 };
@@ -165,6 +170,11 @@ struct RepeatCase
     Bytes expected;
 };
 
+std::ostream &operator<<(std::ostream &os, const RepeatCase &c)
+{
+    return os << "failing_read_" << c.failingRead;
+}
+
 class SensorReadFailures : public Registers, public ::testing::WithParamInterface<RepeatCase>
 {
 };
@@ -188,6 +198,11 @@ struct IdCase
     std::uint8_t second;
     int result;
 };
+
+std::ostream &operator<<(std::ostream &os, const IdCase &c)
+{
+    return os << std::hex << "id_" << int(c.first) << "_" << int(c.second);
+}
 
 class SensorId : public Registers, public ::testing::WithParamInterface<IdCase>
 {
@@ -261,6 +276,11 @@ struct MirrorFlipCase
     int hue;
     std::uint16_t readout;
 };
+
+std::ostream &operator<<(std::ostream &os, const MirrorFlipCase &c)
+{
+    return os << "mirror_" << int(c.mirror) << "_flip_" << int(c.flip);
+}
 
 class MirrorFlip : public Registers, public ::testing::WithParamInterface<MirrorFlipCase>
 {
