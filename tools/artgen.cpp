@@ -44,7 +44,8 @@ const QColor accent(0x38, 0xbd, 0xae);      // teal: pressed, checked, filled, l
 const QColor accentLight(0x5c, 0xd3, 0xc5);
 const QColor accentDeep(0x1c, 0x6c, 0x65);
 const QColor accentDark(0x15, 0x50, 0x4b);
-const QColor onAccent(0x0d, 0x26, 0x24); // glyph drawn on a teal fill
+const QColor onAccent(0x0d, 0x26, 0x24);  // glyph drawn on a teal fill
+const QColor listLight(0xe3, 0xe7, 0xeb); // the open combo list, under dark item text
 } // namespace ink
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
@@ -570,9 +571,14 @@ QImage dropDown(Look look)
     return img;
 }
 
+// The open list's items are drawn in the palette's text colours (dark text, and the system's
+// highlight for the current item), which the style sheet leaves alone; so the list is the one
+// light surface of the theme, framed like the fields.
 QImage comboList()
 {
-    return roundedFace(69, 56, 2.5, {ink::wellEdge, ink::drawer, ink::drawer, QColor()});
+    return roundedFace(
+        69, 56, 2.5,
+        {ink::wellEdge, ink::listLight, mix(ink::listLight, ink::glyph, 0.12), QColor()});
 }
 
 // Slider. The groove is squeezed to 7 px (its 4-px top and bottom slices overlap by a row), so
