@@ -167,6 +167,13 @@ constexpr std::uint16_t readoutMode = 0x3040; // bit 15 clear: mirrored, bit 14 
 
 // The state of one simulated camera. Tests may read and change it freely
 // through camera(); the platform's answers follow it.
+//
+// Like a device, the camera refuses (E_INVALIDARG) a value outside its range,
+// a privacy state other than 0 or 1, a relative move other than -1, 0 or +1
+// or without the relative flag, an automatic flag on any proc-amp value but
+// white balance, and extension-unit SETs that are not 4 bytes long. It does
+// not read the preset selector; recalling a preset never stored does nothing.
+// A moving axis advances one unit with every request the camera receives.
 struct CameraState
 {
     // extension unit
