@@ -341,6 +341,7 @@ void Tst_Main_Window_Camera::privacy()
     {
         int camera; // -1: no camera attached
         const char *expected;
+        bool writes; // the window asks for a write
     };
     bool on = shows_privacy_on(*window);
     if (on) { // start from "off"
@@ -348,14 +349,17 @@ void Tst_Main_Window_Camera::privacy()
         on = false;
     }
     const Step steps[] = {
-        {1, "xu get 16 01"},               // on, camera already private
-        {1, "xu get 16 01\nxu set 16 00"}, // off
-        {2, "xu get 16 02\nxu set 16 01"}, // on, a value neither on nor off
-        {2, "xu get 16 02\nxu set 16 00"}, // off
-        {0, "xu get 16 00\nxu set 16 01"}, // on
-        {0, "xu get 16 00"},               // off, camera already public
-        {-1, ""},                          // on, no camera
-        {1, "xu get 16 01\nxu set 16 00"}, // off
+        {1, "xu get 16 01", false},              // on, camera already private
+        {1, "xu get 16 01\nxu set 16 00", true}, // off
+        {2, "xu get 16 02\nxu set 16 01", true}, // on, a value neither on nor off
+        {2, "xu get 16 02\nxu set 16 00", true}, // off
+        {0, "xu get 16 00\nxu set 16 01", true}, // on
+        {0, "xu get 16 00", false},              // off, camera already public
+        // on, no camera: nothing was read, so the asked-for state is sent
+        // rather than assumed to be in place
+        {-1, "", true},
+        {-1, "", true},             // off, no camera
+        {1, "xu get 16 01", false}, // on
     };
     for (const Step &s : steps) {
         sim::reset();
@@ -364,10 +368,13 @@ void Tst_Main_Window_Camera::privacy()
             sim::installDevices({});
         else
             sim::camera().privacy = std::uint8_t(s.camera);
+        sim::captureDebugOutput(true);
         capture->clear();
         run_step(*window, "btn_camera");
         on = !on;
         QCOMPARE(camera_requests().join('\n'), QString::fromLatin1(s.expected));
+        QCOMPARE(QString::fromStdString(sim::debugOutput()),
+                 QString("GetPrivacyStatus!!!\r\n") + (s.writes ? "SetPrivacyStatus!!!\r\n" : ""));
         QCOMPARE(shows_privacy_on(*window), on);
         QCOMPARE(capture->lines().size(), 1); // the press line only
     }
