@@ -1,0 +1,78 @@
+// A console reporter that also keeps each run's time per iteration, so a
+// benchmark program can print how its measured work compares with the
+// baseline measured in the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Pair
+{
+    std::string label;
+    std::string program;  // run name of the program's work
+    std::string baseline; // run name of the baseline
+    double goal;          // highest acceptable ratio; 0 when there is none
+};
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            // Nanoseconds per iteration, whatever unit the run prints in.
+            const double ns =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            times_[run.benchmark_name()] = ns;
+        }
+    }
+
+    bool has(const std::string &name) const { return times_.count(name) != 0; }
+    double ns(const std::string &name) const { return times_.at(name); }
+
+    // One line per pair whose two runs both took place.
+    void printRatios(const std::vector<Pair> &pairs) const
+    {
+        std::printf("\n%-28s %14s %14s %8s %8s\n", "comparison", "program", "baseline", "ratio",
+                    "goal");
+        for (const Pair &p : pairs) {
+            if (!has(p.program) || !has(p.baseline))
+                continue;
+            const double a = ns(p.program), b = ns(p.baseline);
+            const double ratio = a / b;
+            char goal[32] = "-";
+            if (p.goal > 0)
+                std::snprintf(goal, sizeof goal, "<= %.2f", p.goal);
+            std::printf("%-28s %14s %14s %8.2f %8s %s\n", p.label.c_str(), human(a).c_str(),
+                        human(b).c_str(), ratio, goal,
+                        p.goal <= 0 ? "" : (ratio <= p.goal ? "met" : "MISSED"));
+        }
+        std::fflush(stdout);
+    }
+
+    static std::string human(double ns)
+    {
+        char text[32];
+        if (ns >= 1e6)
+            std::snprintf(text, sizeof text, "%.3f ms", ns / 1e6);
+        else if (ns >= 1e3)
+            std::snprintf(text, sizeof text, "%.3f us", ns / 1e3);
+        else
+            std::snprintf(text, sizeof text, "%.1f ns", ns);
+        return text;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace bench
