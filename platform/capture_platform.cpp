@@ -140,14 +140,14 @@ public:
     {
         if (!count)
             return E_POINTER;
-        *count = dev_->spec.connections;
+        *count = dev_->desc.connections;
         return S_OK;
     }
     HRESULT get_ConnectionInfo(DWORD index, KSTOPOLOGY_CONNECTION *c) override
     {
         if (!c)
             return E_POINTER;
-        if (index >= dev_->spec.connections)
+        if (index >= dev_->desc.connections)
             return E_INVALIDARG;
         *c = {index, 0, index + 1, 1};
         return S_OK;
@@ -156,16 +156,16 @@ public:
     {
         if (!count)
             return E_POINTER;
-        *count = static_cast<DWORD>(dev_->spec.nodes.size());
+        *count = static_cast<DWORD>(dev_->desc.nodes.size());
         return S_OK;
     }
     HRESULT get_NodeType(DWORD index, GUID *type) override
     {
         if (!type)
             return E_POINTER;
-        if (index >= dev_->spec.nodes.size())
+        if (index >= dev_->desc.nodes.size())
             return E_INVALIDARG;
-        switch (dev_->spec.nodes[index]) {
+        switch (dev_->desc.nodes[index]) {
         case Node::CameraTerminal:
             *type = kCameraTerminalNode;
             break;
@@ -259,15 +259,15 @@ public:
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        const DeviceSpec &spec = dev_->spec;
+        const DeviceSpec &desc = dev_->desc;
         if (riid == IID_IKsTopologyInfo)
-            return offer<TopologyInfo, IKsTopologyInfo>(spec.hasTopology, ppv);
+            return offer<TopologyInfo, IKsTopologyInfo>(desc.hasTopology, ppv);
         if (riid == IID_IKsControl)
-            return offer<KsControl, IKsControl>(spec.hasKsControl, ppv);
+            return offer<KsControl, IKsControl>(desc.hasKsControl, ppv);
         if (riid == IID_IKsPropertySet)
-            return offer<PropertySet, IKsPropertySet>(spec.hasPropertySet, ppv);
+            return offer<PropertySet, IKsPropertySet>(desc.hasPropertySet, ppv);
         if (riid == IID_ISpecifyPropertyPages) {
-            if (!spec.hasPropertyPages)
+            if (!desc.hasPropertyPages)
                 return E_NOINTERFACE;
             *ppv = static_cast<ISpecifyPropertyPages *>(new PropertyPages);
             return S_OK;
@@ -279,7 +279,7 @@ public:
     {
         if (!info)
             return E_POINTER;
-        std::wstring name = widen(dev_->spec.name);
+        std::wstring name = widen(dev_->desc.name);
         std::size_t n = std::min<std::size_t>(name.size(), 127);
         std::wmemcpy(info->achName, name.data(), n);
         info->achName[n] = L'\0';
@@ -310,21 +310,21 @@ public:
             return E_POINTER;
         if (auto hr = failure(Call::ReadProperty))
             return *hr;
-        const DeviceSpec &spec = dev_->spec;
+        const DeviceSpec &desc = dev_->desc;
         std::string text;
         if (std::wcscmp(name, L"CLSID") == 0) {
-            if (spec.clsidEntry == ClsidEntry::Missing)
+            if (desc.clsidEntry == ClsidEntry::Missing)
                 return E_INVALIDARG;
-            if (spec.clsidEntry == ClsidEntry::Number) {
+            if (desc.clsidEntry == ClsidEntry::Number) {
                 if (value->vt != VT_EMPTY && value->vt != VT_I4)
                     return kTypeMismatch;
                 value->vt = VT_I4;
                 value->lVal = 1;
                 return S_OK;
             }
-            text = spec.clsid;
+            text = desc.clsid;
         } else if (std::wcscmp(name, L"FriendlyName") == 0) {
-            text = spec.name;
+            text = desc.name;
         } else {
             return E_INVALIDARG;
         }
@@ -349,7 +349,7 @@ public:
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        HRESULT hr = faultOr(Call::BindToObject, dev_->spec.objectBindFails ? E_FAIL : S_OK);
+        HRESULT hr = faultOr(Call::BindToObject, dev_->desc.objectBindFails ? E_FAIL : S_OK);
         if (FAILED(hr))
             return hr;
         if (riid != IID_IBaseFilter && riid != IID_IUnknown)
@@ -362,7 +362,7 @@ public:
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        HRESULT hr = faultOr(Call::BindToStorage, dev_->spec.storageBindFails ? E_FAIL : S_OK);
+        HRESULT hr = faultOr(Call::BindToStorage, dev_->desc.storageBindFails ? E_FAIL : S_OK);
         if (FAILED(hr))
             return hr;
         if (riid != IID_IPropertyBag)

@@ -252,9 +252,9 @@ HRESULT xuAnswer(const CameraState &c, std::uint32_t selector, std::uint8_t *out
     }
 }
 
-bool isExtensionUnitNode(const DeviceSpec &spec, std::uint32_t node)
+bool isExtensionUnitNode(const DeviceSpec &desc, std::uint32_t node)
 {
-    return node < spec.nodes.size() && spec.nodes[node] == Node::DevSpecific;
+    return node < desc.nodes.size() && desc.nodes[node] == Node::DevSpecific;
 }
 
 } // namespace
@@ -308,7 +308,7 @@ HRESULT xuRequest(DeviceEntry &dev, const KSP_NODE &request, void *data, ULONG d
         return refuse(E_INVALIDARG);
     if (request.Property.Set != kXuSet)
         return refuse(kSetNotFound);
-    if (!isExtensionUnitNode(dev.spec, request.NodeId))
+    if (!isExtensionUnitNode(dev.desc, request.NodeId))
         return refuse(HRESULT_FROM_WIN32(1168L));
 
     const int id = static_cast<int>(selector);
@@ -599,9 +599,9 @@ void installDevices(const std::vector<DeviceSpec> &list)
 {
     Platform &p = platform();
     p.devices.clear();
-    for (const DeviceSpec &spec : list) {
+    for (const DeviceSpec &desc : list) {
         auto entry = std::make_shared<DeviceEntry>();
-        entry->spec = spec;
+        entry->desc = desc;
         p.devices.push_back(std::move(entry));
     }
 }
@@ -626,7 +626,7 @@ int deviceCount()
 }
 DeviceSpec &device(int index)
 {
-    return platform().devices.at(index)->spec;
+    return platform().devices.at(index)->desc;
 }
 CameraState &camera(int index)
 {

@@ -13,7 +13,7 @@ namespace sim::detail {
 
 struct DeviceEntry
 {
-    DeviceSpec spec;
+    DeviceSpec desc;
     CameraState camera;
 };
 
