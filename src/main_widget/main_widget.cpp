@@ -44,7 +44,7 @@ void write_button_line(const char *event_text, const QString &text)
 
 } // namespace
 
-Main_Widget::Main_Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Ui_Main)
+Main_Widget::Main_Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Ui_Main())
 {
     ui->setupUi(this);
 

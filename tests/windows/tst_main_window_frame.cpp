@@ -56,8 +56,7 @@ void Tst_Main_Window_Frame::construction()
     // The direction pad's circle sits under the buttons.
     auto *circle = window.findChild<QLabel *>("label");
     QVERIFY(circle);
-    QCOMPARE(circle->pixmap(Qt::ReturnByValue).toImage(),
-             QPixmap(":/img/circle.png").toImage());
+    QCOMPARE(circle->pixmap(Qt::ReturnByValue).toImage(), QPixmap(":/img/circle.png").toImage());
 }
 
 void Tst_Main_Window_Frame::buttons_data()
