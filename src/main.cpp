@@ -1,6 +1,7 @@
 #include "main_widget.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 #include <QtPlugin>
 
 // A statically linked Qt on Windows carries its platform integration inside
@@ -11,6 +12,12 @@ Q_IMPORT_PLUGIN(QWindowsIntegrationPlugin)
 
 int main(int argc, char *argv[])
 {
+#if !defined(Q_OS_WIN)
+    // The skins were drawn for the Windows style family, which paints a button
+    // whose sheet says only "background:transparent" as nothing at all; the
+    // default style elsewhere puts a dark bevel under the direction pad.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+#endif
     QApplication app(argc, argv);
     Main_Widget window;
     window.show();

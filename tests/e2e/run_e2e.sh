@@ -26,7 +26,10 @@ for d in $(seq 91 140); do
     if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then disp=":$d"; break; fi
 done
 [ -n "$disp" ] || { echo "no free X display"; exit 1; }
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$art/xvfb.out" 2>&1 &
+# Xvfb's key repeat sends release/press pairs whose timestamps do not always
+# match, which no client can tell from real taps; a held key here must stay
+# one press, as on a desktop whose repeats the toolkit recognises.
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp -ardelay 600000 -arinterval 600000 >"$art/xvfb.out" 2>&1 &
 xvfb_pid=$!
 app_pid=""
 cleanup() {
@@ -37,10 +40,6 @@ trap cleanup EXIT
 export DISPLAY="$disp"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-# Xvfb's server-side key repeat sends release/press pairs with distinct
-# timestamps, which no client can tell from real taps; a held key here must
-# stay one press, as on a desktop whose repeats the toolkit recognises.
-xset r off 2>/dev/null || true
 
 # start_panel NAME [ENV=VALUE...]: starts the panel, waits for its window.
 start_panel() {
