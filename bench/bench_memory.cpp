@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,16 +84,22 @@ int child(const std::string &mode, int argc, char **argv)
     if (window)
         window->show();
     runEvents(1000);
-    std::printf("%ld %ld\n", statusKb("VmHWM"), statusKb("VmRSS"));
+    std::printf("%ld %ld %ld %ld %ld\n", statusKb("VmHWM"), statusKb("VmRSS"), statusKb("RssAnon"),
+                statusKb("RssFile"), static_cast<long>(mallinfo2().uordblks / 1024));
     std::fflush(stdout);
     delete window;
     return 0;
 }
 
+// What a child reports, in kB: its peak and its present resident set, the
+// latter split into anonymous and file-backed pages, and the heap in use.
 struct Peak
 {
     long hwm = -1;
     long rss = -1;
+    long anon = -1;
+    long file = -1;
+    long heap = -1;
 };
 
 Peak measure(const char *mode)
@@ -120,7 +127,8 @@ Peak measure(const char *mode)
     int status = 0;
     waitpid(pid, &status, 0);
     Peak peak;
-    if (std::sscanf(out.c_str(), "%ld %ld", &peak.hwm, &peak.rss) != 2)
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %ld", &peak.hwm, &peak.rss, &peak.anon,
+                    &peak.file, &peak.heap) != 5)
         return {};
     return peak;
 }
@@ -158,10 +166,15 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("peak resident set (VmHWM, median of %d children, after ~1 s of events)\n", runs);
-    std::printf("%-22s %10s %10s\n", "process", "VmHWM kB", "VmRSS kB");
-    std::printf("%-22s %10ld %10ld\n", "application only", app.hwm, app.rss);
-    std::printf("%-22s %10ld %10ld\n", "bare window", bare.hwm, bare.rss);
-    std::printf("%-22s %10ld %10ld\n", "panel", panel.hwm, panel.rss);
+    std::printf("%-22s %10s %10s %10s %10s %10s\n", "process", "VmHWM kB", "VmRSS kB", "anon kB",
+                "file kB", "heap kB");
+    const auto row = [](const char *name, const Peak &p) {
+        std::printf("%-22s %10ld %10ld %10ld %10ld %10ld\n", name, p.hwm, p.rss, p.anon, p.file,
+                    p.heap);
+    };
+    row("application only", app);
+    row("bare window", bare);
+    row("panel", panel);
     const double ratio = double(panel.hwm) / double(bare.hwm);
     std::printf("\n%-28s %14s %14s %8s %8s\n", "comparison", "program", "baseline", "ratio",
                 "goal");

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,25 @@ struct Pair
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // With repetitions the median stands for the run; otherwise the one
+    // iteration run does.
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred)
                 continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.str();
+            if (!median && medians_.count(name))
+                continue;
+            if (median)
+                medians_.insert(name);
             // Nanoseconds per iteration, whatever unit the run prints in.
-            const double ns =
+            times_[name] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            times_[run.benchmark_name()] = ns;
         }
     }
 
@@ -73,6 +83,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 } // namespace bench
