@@ -1,6 +1,7 @@
 // Start-up of the main window and the settings launch, each up to the first
 // paint of its window, beside a bare window of the same size built in the
 // same run.
+#include "bare_window.h"
 #include "main_widget.h"
 #include "ratio_report.h"
 #include "setting.h"
@@ -26,29 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The frameless, translucent window that does nothing but paint its pixmap.
-class BareWindow : public QWidget
-{
-public:
-    explicit BareWindow(const QSize &size)
-    {
-        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_TranslucentBackground, true);
-        pixmap.load(QStringLiteral(":/img/bg_top.png"));
-        resize(size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, pixmap);
-    }
-
-private:
-    QPixmap pixmap;
-};
 
 // Notes the moment the first paint event reaches a watched window. Watching
 // the application catches a dialog that exists only inside a slot; that one

@@ -2,6 +2,7 @@
 // for about a second) beside the bare window of the start-up comparison. Each
 // is measured in a child process of its own: this program runs itself again
 // with a mode argument and reads the child's peak from its answer.
+#include "bare_window.h"
 #include "main_widget.h"
 
 #include <QApplication>
@@ -24,28 +25,6 @@
 #include <vector>
 
 namespace {
-
-class BareWindow : public QWidget
-{
-public:
-    explicit BareWindow(const QSize &size)
-    {
-        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_TranslucentBackground, true);
-        pixmap.load(QStringLiteral(":/img/bg_top.png"));
-        resize(size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, pixmap);
-    }
-
-private:
-    QPixmap pixmap;
-};
 
 long statusKb(const char *field)
 {
@@ -80,7 +59,7 @@ int child(const std::string &mode, int argc, char **argv)
     if (mode == "panel")
         window = new Main_Widget;
     else if (mode == "bare")
-        window = new BareWindow(QSize(321, 456));
+        window = new BareWindow(QSize(321, 456)); // the folded panel's size
     if (window)
         window->show();
     runEvents(1000);
