@@ -299,6 +299,11 @@ HRESULT xuRequest(DeviceEntry &dev, const KSP_NODE &request, void *data, ULONG d
     r.flags = flags;
     const auto *header = reinterpret_cast<const std::uint8_t *>(&request);
     r.raw.assign(header, header + sizeof request);
+    // A SET's line shows what was sent, also when the camera refuses it.
+    if (isSet && data) {
+        const auto *sent = static_cast<const std::uint8_t *>(data);
+        r.data.assign(sent, sent + dataLength);
+    }
 
     auto refuse = [&](HRESULT hr) {
         r.hr = hr;
@@ -316,7 +321,6 @@ HRESULT xuRequest(DeviceEntry &dev, const KSP_NODE &request, void *data, ULONG d
         if (!data || dataLength != kXuReplySize)
             return refuse(E_INVALIDARG);
         const auto *bytes = static_cast<const std::uint8_t *>(data);
-        r.data.assign(bytes, bytes + dataLength);
         if (auto hr = takeFault(Call::XuSet, id))
             return refuse(*hr);
         return refuse(xuSet(c, selector, bytes));

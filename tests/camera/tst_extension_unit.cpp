@@ -297,6 +297,9 @@ TEST_F(ExtensionUnit, WithoutANodeRequestsGoToNodeAllOnes)
     ASSERT_EQ(sim::requests().size(), 1u);
     expectHeader(lastRequest(), 0x16, kSetFlags, 0xFFFFFFFF);
     EXPECT_EQ(sim::camera().privacy, 0);
+    // The refused request is still logged with the payload it carried.
+    EXPECT_EQ(lastRequest().line,
+              "xu set sel=0x16 node=4294967295 len=4 data=01 00 00 00 hr=0x80070490");
 }
 
 TEST_F(ExtensionUnit, PrimitivesWithoutIKsControl)
