@@ -44,6 +44,7 @@ struct Platform
     std::vector<std::string> frames;
     std::map<Interface, int> live;
     std::map<Interface, long> refs;
+    std::vector<Interface> destroyed;
     int strings = 0;
     std::FILE *log = nullptr;
     bool logOpened = false;
@@ -512,7 +513,12 @@ void objectCreated(Interface kind)
 }
 void objectDestroyed(Interface kind)
 {
-    --platform().live[kind];
+    Platform &p = platform();
+    --p.live[kind];
+    // Kept short: the running panel destroys objects with every command.
+    if (p.destroyed.size() == 64)
+        p.destroyed.erase(p.destroyed.begin());
+    p.destroyed.push_back(kind);
 }
 void referencesChanged(Interface kind, long delta)
 {
@@ -622,6 +628,7 @@ void reset()
     p.sleeps.clear();
     p.realSleep = true;
     p.frames.clear();
+    p.destroyed.clear();
 }
 
 int deviceCount()
@@ -717,6 +724,10 @@ long references(Interface kind)
 int liveStrings()
 {
     return platform().strings;
+}
+const std::vector<Interface> &destroyedObjects()
+{
+    return platform().destroyed;
 }
 
 } // namespace sim

@@ -299,5 +299,8 @@ int liveObjects(Interface kind);
 long references(Interface kind);
 // Strings handed out (BSTR) not yet freed.
 int liveStrings();
+// Kinds of the objects destroyed most recently (at most the last 64 since
+// reset()), oldest first, in the order their last reference was given back.
+const std::vector<Interface> &destroyedObjects();
 
 } // namespace sim

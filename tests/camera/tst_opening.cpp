@@ -2,6 +2,7 @@
 // the extension-unit node found and the references held.
 #include "camera_fixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -273,6 +274,16 @@ TEST_F(OpeningReferences, ReleaseDeviceGivesBackEveryReferenceAndClearsTheGlobal
     ReleaseDevice();
     EXPECT_TRUE(moduleClosed());
     EXPECT_EQ(sim::liveObjects(), 0);
+    // The filter goes first, then the property set, then the control
+    // interface; where the topology interface goes among them is free.
+    const std::vector<sim::Interface> &destroyed = sim::destroyedObjects();
+    ASSERT_GE(destroyed.size(), 4u);
+    std::vector<sim::Interface> order(destroyed.end() - 4, destroyed.end());
+    order.erase(std::remove(order.begin(), order.end(), sim::Interface::TopologyInfo),
+                order.end());
+    EXPECT_EQ(order, (std::vector<sim::Interface>{sim::Interface::BaseFilter,
+                                                  sim::Interface::PropertySet,
+                                                  sim::Interface::KsControl}));
     // Releasing a closed module is harmless.
     ReleaseDevice();
     EXPECT_TRUE(moduleClosed());
