@@ -159,6 +159,10 @@ private slots:
         const QResource resource(path);
         QVERIFY(resource.isValid());
         QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+        // a bundle in format version 1 carries no modification times
+        QVERIFY(!resource.lastModified().isValid());
+        // no locale: the same file answers under any language
+        QVERIFY(QResource(path, QLocale(QLocale::German, QLocale::Germany)).isValid());
 
         QImageReader reader(path);
         QCOMPARE(QString::fromLatin1(reader.format()), QStringLiteral("png"));
