@@ -23,6 +23,19 @@ void send_mouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::Mo
     QApplication::sendEvent(target, &event);
 }
 
+// Debug lines paired with what one value box showed when each was written.
+QLineEdit *watched_edit = nullptr;
+QStringList lines_with_box;
+QtMessageHandler previous_handler = nullptr;
+
+void note_line_with_box(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && watched_edit)
+        lines_with_box << message + " | " + watched_edit->text();
+    else if (previous_handler)
+        previous_handler(type, context, message);
+}
+
 } // namespace
 
 class Setting_Dialog_Test : public QObject
@@ -35,11 +48,14 @@ private slots:
     void meta_object_slots();
     void row_bindings_data();
     void row_bindings();
+    void value_box_is_written_before_the_row_slot_data();
+    void value_box_is_written_before_the_row_slot();
     void auto_box_parks_and_restores_data();
     void auto_box_parks_and_restores();
     void row_slots_need_a_sender();
     void closing_data();
     void closing();
+    void window_shape_data();
     void window_shape();
     void drag_moves_without_resizing();
 };
@@ -169,6 +185,28 @@ void Setting_Dialog_Test::row_bindings()
     QCOMPARE(edit->text(), QString("untouched"));
 }
 
+void Setting_Dialog_Test::value_box_is_written_before_the_row_slot_data()
+{
+    QTest::addColumn<QString>("row");
+    // The rows whose slots write a line.
+    for (const char *row : {"brightness", "contrast", "saturation"})
+        QTest::newRow(row) << QString(row);
+}
+
+void Setting_Dialog_Test::value_box_is_written_before_the_row_slot()
+{
+    QFETCH(QString, row);
+    Setting dialog(nullptr);
+    auto *slider = child<QSlider>(dialog, "slider_" + row);
+    watched_edit = child<QLineEdit>(dialog, "edt_" + row);
+    lines_with_box.clear();
+    previous_handler = qInstallMessageHandler(note_line_with_box);
+    slider->setValue(12);
+    qInstallMessageHandler(previous_handler);
+    watched_edit = nullptr;
+    QCOMPARE(lines_with_box, QStringList{row + "_changed( 12 ) | 12"});
+}
+
 void Setting_Dialog_Test::auto_box_parks_and_restores_data()
 {
     QTest::addColumn<QString>("row");
@@ -263,25 +301,41 @@ void Setting_Dialog_Test::closing()
     QVERIFY(!dialog.isVisible());
 }
 
+void Setting_Dialog_Test::window_shape_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("form size") << QSize(406, 400);
+    // The background and the mask follow the dialog's size.
+    QTest::newRow("larger") << QSize(600, 500);
+}
+
 void Setting_Dialog_Test::window_shape()
 {
+    QFETCH(QSize, size);
     Setting dialog(nullptr);
+    dialog.resize(size);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.size(), QSize(406, 400));
+    QCOMPARE(dialog.size(), size);
+    const int right = size.width() - 1;
+    const int bottom = size.height() - 1;
+    const QPoint middle(size.width() / 2, size.height() / 2);
     const QRegion mask = dialog.mask();
     QVERIFY(!mask.isEmpty());
-    QVERIFY(mask.contains(QPoint(203, 200)));
-    QVERIFY(mask.contains(QPoint(203, 1)));
+    QVERIFY(mask.contains(middle));
+    QVERIFY(mask.contains(QPoint(middle.x(), 1)));
+    QVERIFY(mask.contains(QPoint(right, middle.y())));
+    QVERIFY(mask.contains(QPoint(middle.x(), bottom)));
     // The background's corners are transparent, so the window has none.
     QVERIFY(!mask.contains(QPoint(0, 0)));
-    QVERIFY(!mask.contains(QPoint(405, 399)));
+    QVERIFY(!mask.contains(QPoint(right, bottom)));
 
     // The background is drawn scaled to the dialog.
     const QImage shot = dialog.grab().toImage();
-    QCOMPARE(shot.size(), QSize(406, 400));
+    QCOMPARE(shot.size(), size);
     QCOMPARE(qAlpha(shot.pixel(0, 0)), 0);
-    QVERIFY(qAlpha(shot.pixel(203, 200)) > 0);
+    QVERIFY(qAlpha(shot.pixel(middle)) > 0);
+    QVERIFY(qAlpha(shot.pixel(right, middle.y())) > 0);
 }
 
 void Setting_Dialog_Test::drag_moves_without_resizing()
