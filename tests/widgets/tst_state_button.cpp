@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -116,6 +117,10 @@ private slots:
     void long_click_data();
     void long_click();
     void long_click_switched_on_during_hold();
+    void pressed_slots_run_inside_the_hold();
+    void first_holding_waits_for_the_pressed_slots();
+    void hold_is_over_when_the_click_slots_run_data();
+    void hold_is_over_when_the_click_slots_run();
     void holding_cadence();
     void short_hold_gives_no_holding();
     void holding_interval_takes_effect_at_next_press();
@@ -277,6 +282,80 @@ void Test_State_Button::long_click_switched_on_during_hold()
     send(button, release(Qt::LeftButton), down);
     QCOMPARE(clicked_spy.count(), 1);
     QCOMPARE(long_spy.count(), 0);
+}
+
+void Test_State_Button::pressed_slots_run_inside_the_hold()
+{
+    // The pressed() slots already see the pressed frame, and the time they
+    // take counts towards the long click.
+    State_Button button;
+    button.resize(20, 20);
+    button.set_pixmap(make_strip(3, 20, 20), 3);
+    button.set_long_click_enabled(true);
+    button.set_long_click_time(300);
+    QSignalSpy clicked_spy(&button, SIGNAL(clicked(bool)));
+    QSignalSpy long_spy(&button, SIGNAL(long_clicked()));
+    int frame_in_slot = -2;
+    QObject::connect(&button, &QPushButton::pressed, [&] {
+        frame_in_slot = frame_at(render(button), QPoint(10, 10));
+        QThread::msleep(600);
+    });
+
+    Qt::MouseButtons down;
+    send(button, press(Qt::LeftButton), down);
+    send(button, release(Qt::LeftButton), down);
+    QCOMPARE(frame_in_slot, 2);
+    QCOMPARE(long_spy.count(), 1);
+    QCOMPARE(clicked_spy.count(), 0);
+}
+
+void Test_State_Button::first_holding_waits_for_the_pressed_slots()
+{
+    // The holding period starts when the pressed() slots have returned: a
+    // slot that outlasts the period does not make holding() due at once.
+    State_Button button;
+    button.resize(30, 20);
+    button.set_holding_interval(1000);
+    QSignalSpy holding_spy(&button, SIGNAL(holding()));
+    QObject::connect(&button, &QPushButton::pressed, [] { QThread::msleep(1300); });
+
+    Qt::MouseButtons down;
+    send(button, press(Qt::LeftButton), down);
+    QCoreApplication::processEvents();
+    QCOMPARE(holding_spy.count(), 0);
+    QVERIFY(holding_spy.wait(10000)); // the stream does start
+    send(button, release(Qt::LeftButton), down);
+}
+
+void Test_State_Button::hold_is_over_when_the_click_slots_run_data()
+{
+    QTest::addColumn<bool>("long_click");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("long_clicked") << true;
+}
+
+void Test_State_Button::hold_is_over_when_the_click_slots_run()
+{
+    // A click slot that runs an event loop of its own (a modal dialog) gets
+    // no holding() from the hold that just ended.
+    QFETCH(bool, long_click);
+    State_Button button;
+    button.resize(30, 20);
+    button.set_long_click_enabled(long_click);
+    button.set_long_click_time(0);
+    QSignalSpy holding_spy(&button, SIGNAL(holding()));
+    int holding_in_slot = -1;
+    const auto nested_loop = [&] {
+        QTest::qWait(600);
+        holding_in_slot = holding_spy.count();
+    };
+    QObject::connect(&button, &QPushButton::clicked, nested_loop);
+    QObject::connect(&button, &State_Button::long_clicked, nested_loop);
+
+    Qt::MouseButtons down;
+    send(button, press(Qt::LeftButton), down);
+    send(button, release(Qt::LeftButton), down);
+    QCOMPARE(holding_in_slot, 0);
 }
 
 void Test_State_Button::holding_cadence()

@@ -5,6 +5,7 @@
 #include "main_widget.h"
 #include "state_button.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +27,8 @@ private slots:
     void construction();
     void buttons_data();
     void buttons();
+    void arrow_strips_data();
+    void arrow_strips();
     void folding();
     void close_and_minimise();
 };
@@ -37,6 +40,8 @@ void Tst_Main_Window_Frame::construction()
     QCOMPARE(window.windowTitle(), QString::fromUtf8("\xe6\x91\x84\xe5\x83\x8f\xe6\x9c\xba"
                                                      "\xe4\xba\x91\xe5\x8f\xb0"));
     QCOMPARE(window.size(), QSize(321, 456));
+    QCOMPARE(window.styleSheet(),
+             QStringLiteral("#Ui_Main{\nbackground:url(:/img/bg_all.png);\n}\n"));
     QCOMPARE(window.windowType(), Qt::Window);
     QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
@@ -57,6 +62,12 @@ void Tst_Main_Window_Frame::construction()
     auto *circle = window.findChild<QLabel *>("label");
     QVERIFY(circle);
     QCOMPARE(circle->pixmap(Qt::ReturnByValue).toImage(), QPixmap(":/img/circle.png").toImage());
+
+    // No button takes the focus, so the window keeps it for its key map.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.hasFocus());
 }
 
 void Tst_Main_Window_Frame::buttons_data()
@@ -144,8 +155,67 @@ void Tst_Main_Window_Frame::buttons()
         QCOMPARE(b->styleSheet(), common_button_style_sheet);
     if (kind == "10pt")
         QCOMPARE(b->styleSheet(), common_button_2_style_sheet);
+    if (kind == "plain") {
+        // The form skins the logo and the window buttons; the direction pad
+        // keeps the sprite button's own transparent face.
+        const QHash<QString, QString> form_sheets{
+            {"btn_logo",
+             "QPushButton { background:transparent; border-image:url(:/img/logo_normal.png) 10 4; "
+             "border-width: 10 4;}\nQPushButton:hover{border-image:url(:/img/logo_hover.png) 10 "
+             "4; border-width: 10 4; }QPushButton:pressed{ "
+             "border-image:url(:/img/logo_pressed.png) 10 4; border-width:10 4;}"},
+            {"btn_min",
+             "QPushButton { background:transparent;border-image:url(:/img/min_n.png) 0 0; "
+             "border-width: 0 0;} \nQPushButton:hover{border-image:url(:/img/min_h.png) 0 0; "
+             "border-width: 0 0; } \nQPushButton:pressed{ border-image:url(:/img/min_p.png) 0 "
+             "0; border-width:0 0;} "},
+            {"btn_close",
+             "QPushButton { background:transparent;border-image:url(:/img/close_n.png) 0 0; "
+             "border-width: 0 0;} \nQPushButton:hover{border-image:url(:/img/close_h.png) 0 0; "
+             "border-width: 0 0; } \nQPushButton:pressed{ border-image:url(:/img/close_p.png) "
+             "0 0; border-width:0 0;} "},
+        };
+        QCOMPARE(b->styleSheet(),
+                 form_sheets.value(name, QStringLiteral("QPushButton{background:transparent;}")));
+    }
     QCOMPARE(b->text(), text);
     QCOMPARE(b->size(), size);
+}
+
+void Tst_Main_Window_Frame::arrow_strips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("strip");
+
+    QTest::newRow("top") << "btn_top"
+                         << ":/img/arrow_top.png";
+    QTest::newRow("bottom") << "btn_bottom"
+                            << ":/img/arrow_bottom.png";
+    QTest::newRow("left") << "btn_left"
+                          << ":/img/arrow_left.png";
+    QTest::newRow("right") << "btn_right"
+                           << ":/img/arrow_right.png";
+}
+
+// Each arrow paints its own three-frame strip: normal, then hover.
+void Tst_Main_Window_Frame::arrow_strips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, strip);
+
+    Main_Widget window;
+    QPushButton *arrow = button(window, name);
+    State_Button reference;
+    reference.resize(arrow->size());
+    reference.set_pixmap(strip, 3);
+
+    const QImage normal = own_paint(reference);
+    QCOMPARE(own_paint(*arrow), normal);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(arrow, &enter);
+    QApplication::sendEvent(&reference, &enter);
+    QVERIFY(own_paint(reference) != normal);
+    QCOMPARE(own_paint(*arrow), own_paint(reference));
 }
 
 void Tst_Main_Window_Frame::folding()

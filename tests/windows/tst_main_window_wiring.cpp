@@ -314,17 +314,20 @@ void Tst_Main_Window_Wiring::auto_repeat_is_ignored()
     QSignalSpy pressed(tele, SIGNAL(pressed()));
     QSignalSpy clicked(tele, SIGNAL(clicked(bool)));
 
+    // Repeats are swallowed: neither a button nor the default handling
+    // (which would leave them unaccepted) sees them.
     const auto send = [&window](QEvent::Type type, bool repeat) {
         QKeyEvent e(type, Qt::Key_T, Qt::NoModifier, "t", repeat);
         QApplication::sendEvent(&window, &e);
+        return e.isAccepted();
     };
-    send(QEvent::KeyPress, false);
+    QVERIFY(send(QEvent::KeyPress, false));
     for (int i = 0; i < 3; ++i) {
-        send(QEvent::KeyRelease, true);
-        send(QEvent::KeyPress, true);
+        QVERIFY(send(QEvent::KeyRelease, true));
+        QVERIFY(send(QEvent::KeyPress, true));
     }
     QCOMPARE(clicked.count(), 0);
-    send(QEvent::KeyRelease, false);
+    QVERIFY(send(QEvent::KeyRelease, false));
     QCOMPARE(pressed.count(), 1);
     QCOMPARE(clicked.count(), 1);
 }
