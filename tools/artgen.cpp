@@ -778,8 +778,9 @@ bool save(QImage img, const QString &file)
     img.setDotsPerMeterX(3780);
     img.setDotsPerMeterY(3780);
     QDir().mkpath(QFileInfo(file).absolutePath());
+    // Qt's PNG writer reads a compression setting as "store only"; its default
+    // deflate level keeps the flat panels small in the executable and in memory.
     QImageWriter writer(file, "png");
-    writer.setCompression(9);
     if (!writer.write(img)) {
         std::fprintf(stderr, "artgen: cannot write %s: %s\n", qPrintable(file),
                      qPrintable(writer.errorString()));
