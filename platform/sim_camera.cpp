@@ -119,12 +119,20 @@ std::string lineFor(const Request &r)
     return s + " hr=" + hex32(static_cast<std::uint32_t>(r.hr));
 }
 
+// The record serves tests, which clear it between cases; in the running panel
+// nobody reads it, so it keeps only the latest requests instead of growing
+// with every command of a long session.
+constexpr std::size_t kRecordLimit = 8192;
+
 HRESULT record(Request r)
 {
     r.line = lineFor(r);
     writeLogLine(r.line);
     HRESULT hr = r.hr;
-    platform().requests.push_back(std::move(r));
+    std::vector<Request> &kept = platform().requests;
+    if (kept.size() >= kRecordLimit)
+        kept.erase(kept.begin(), kept.begin() + kRecordLimit / 2);
+    kept.push_back(std::move(r));
     return hr;
 }
 

@@ -260,6 +260,8 @@ void clearXuOverrides();
 
 // ---- what happened ----
 
+// The requests since the last clear, oldest first. Only the latest few
+// thousand are kept: a long run drops the oldest half at a time.
 const std::vector<Request> &requests();
 std::vector<std::string> requestLines();
 void clearRequests();

@@ -368,3 +368,16 @@ TEST_F(ExtensionUnit, RecalledPresetRestoresTheStoredPosition)
 }
 
 } // namespace
+
+TEST_F(ExtensionUnit, ALongSessionKeepsTheLatestRequestsOnly)
+{
+    // a session of held buttons sends tens of thousands of requests; the
+    // camera's record of them must not grow with every one
+    for (int i = 0; i < 30000; ++i)
+        ASSERT_EQ(SetZoomStep(static_cast<unsigned char>(i % 11)), 1);
+    const auto &kept = sim::requests();
+    EXPECT_LE(kept.size(), 8192u);
+    EXPECT_GE(kept.size(), 4096u);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().data, bytes({29999 % 11, 0, 0, 0}));
+}
