@@ -46,6 +46,12 @@ void write_button_line(const char *event_text, const QString &text)
 
 Main_Widget::Main_Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Ui_Main())
 {
+    // Frameless and translucent before the form exists: changing the window
+    // flags of a widget with children restyles every child, which would
+    // double the cost of building the window.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground, true);
+
     ui->setupUi(this);
 
     connect_clicked();
@@ -56,9 +62,6 @@ Main_Widget::Main_Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Ui_Main(
     frameless_helper = new NcFramelessHelper;
     frameless_helper->attach_widget(this);
     frameless_helper->set_resizable(false);
-
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground, true);
 
     set_camera_icon(true);
     set_expand(false);

@@ -37,9 +37,11 @@ Setting::~Setting()
 
 void Setting::init_dialog()
 {
-    ui->setupUi(this);
+    // Window flags first: changed on a dialog that already has its widgets,
+    // they would restyle every one of them again.
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground, true);
+    ui->setupUi(this);
     frameless_helper->attach_widget(this);
 
     // The value boxes only mirror their sliders.
