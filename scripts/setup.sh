@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools qt5-qmake
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11vnc xdotool imagemagick x11-utils
+  xvfb xauth xkb-data x11-xkb-utils x11vnc xdotool imagemagick x11-utils
   fonts-liberation2 fonts-dejavu-core
 )
 
