@@ -258,14 +258,7 @@ void printHeapBalance()
 
 int main(int argc, char **argv)
 {
-    // Traces go to standard error; writing them to a terminal or a pipe would
-    // swamp the commands, so it is pointed at /dev/null (still one write each).
-    const int savedStderr = dup(2);
-    if (!getenv("PTZPANEL_BENCH_KEEP_STDERR")) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(null);
-    }
+    const int savedStderr = bench::silence_stderr();
 
     std::vector<bench::Pair> pairs;
     benchmark::RegisterBenchmark("camera/open_device", runOpen);

@@ -192,14 +192,7 @@ void settingsBare(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // Button lines and camera traces go to standard error; a terminal would
-    // make them the largest cost, so they go to /dev/null.
-    const int savedStderr = dup(2);
-    if (!getenv("PTZPANEL_BENCH_KEEP_STDERR")) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(null);
-    }
+    const int savedStderr = bench::silence_stderr();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -6,12 +6,29 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
+
+// Points standard error at /dev/null unless PTZPANEL_BENCH_KEEP_STDERR is set:
+// traces and button lines written to a terminal would be the largest cost.
+// Returns a descriptor of the old standard error, for restoring it.
+inline int silence_stderr()
+{
+    const int saved = dup(2);
+    if (!std::getenv("PTZPANEL_BENCH_KEEP_STDERR")) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(null);
+    }
+    return saved;
+}
 
 struct Pair
 {
