@@ -7,8 +7,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -76,6 +74,8 @@ Main_Widget::Main_Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Ui_Main(
 
 Main_Widget::~Main_Widget()
 {
+    // A window destroyed without being closed still stops what a key started.
+    end_key_holds();
     delete ui;
     // Created without a parent, so nothing else would free it.
     delete frameless_helper;
@@ -102,57 +102,10 @@ void Main_Widget::set_camera_icon(bool on)
     ui->btn_camera->update();
 }
 
-void Main_Widget::init_key_map()
-{
-    key_map.insert(Qt::Key_T, ui->btn_tele);
-    key_map.insert(Qt::Key_W, ui->btn_wide);
-    key_map.insert(Qt::Key_N, ui->btn_near);
-    key_map.insert(Qt::Key_F, ui->btn_far);
-    key_map.insert(Qt::Key_Up, ui->btn_top);
-    key_map.insert(Qt::Key_Down, ui->btn_bottom);
-    key_map.insert(Qt::Key_Left, ui->btn_left);
-    key_map.insert(Qt::Key_Right, ui->btn_right);
-    key_map.insert(Qt::Key_1, ui->btn_1);
-    key_map.insert(Qt::Key_2, ui->btn_2);
-    key_map.insert(Qt::Key_3, ui->btn_3);
-    key_map.insert(Qt::Key_4, ui->btn_4);
-    key_map.insert(Qt::Key_5, ui->btn_5);
-    key_map.insert(Qt::Key_6, ui->btn_6);
-    key_map.insert(Qt::Key_7, ui->btn_7);
-}
-
 void Main_Widget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, background);
-}
-
-// A mapped key acts as a left click at (1,1) on its button, handed straight to
-// the button's handlers so it follows the same hold and long-click protocol.
-void Main_Widget::keyPressEvent(QKeyEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && key_map.contains(event->key())) {
-        if (event->isAutoRepeat())
-            return;
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        key_map.value(event->key())->mousePressEvent(&press);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void Main_Widget::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->type() == QEvent::KeyRelease && key_map.contains(event->key())) {
-        if (event->isAutoRepeat())
-            return;
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
-        key_map.value(event->key())->mouseReleaseEvent(&release);
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
 }
 
 void Main_Widget::btn_logo_clicked()

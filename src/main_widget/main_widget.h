@@ -5,9 +5,12 @@
 #include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class NcFramelessHelper;
+class QFocusEvent;
+class QHideEvent;
 class QKeyEvent;
 class QObject;
 class QPaintEvent;
@@ -27,9 +30,14 @@ public:
     ~Main_Widget() override;
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     // The order of these slots is the order of the meta-object's table.
@@ -122,6 +130,8 @@ private:
     void set_expand(bool expand);
     void set_camera_icon(bool on);
     void init_key_map();
+    void release_key_button(int key);
+    void end_key_holds();
     void reset_preset_mode();
     void do_preset(unsigned char mode, unsigned char preset);
 
@@ -136,4 +146,6 @@ private:
     bool expanded = false;
     bool camera_icon_on;
     QHash<int, State_Button *> key_map;
+    // Mapped keys that are down, in the order they went down.
+    QVector<int> key_holds;
 };

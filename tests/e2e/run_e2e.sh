@@ -91,6 +91,17 @@ shot() { # shot NAME X Y W H: screenshot of a screen area
         import -window root "$art/$1.png" 2>/dev/null
 }
 
+# wait_dialog: sets dlg to the settings dialog's window once it shows, or "".
+wait_dialog() {
+    dlg=""
+    for _ in $(seq 50); do
+        dlg=$(xdotool search --onlyvisible --name '^Properties$' 2>/dev/null | head -n 1)
+        [ -n "$dlg" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # has LINE-PATTERN: the request log holds a matching line.
 has() { grep -Eq -- "$1" "$log"; }
 # in_order PATTERN1 PATTERN2: a line matching 1 comes before one matching 2.
@@ -176,12 +187,7 @@ if start_panel settings; then
     sleep 0.3
     # exec() blocks inside the click, so click without waiting for the pointer round trip
     click Ui_Main btn_setting
-    dlg=""
-    for _ in $(seq 50); do
-        dlg=$(xdotool search --onlyvisible --name '^Properties$' 2>/dev/null | head -n 1)
-        [ -n "$dlg" ] && break
-        sleep 0.1
-    done
+    wait_dialog
     if [ -z "$dlg" ]; then
         not_ok "settings: the dialog opens"
     else
@@ -212,6 +218,44 @@ if start_panel settings; then
         expect "settings: closing sends nothing" test "$(wc -l <"$log")" = "$lines"
     fi
     close_panel settings
+fi
+
+# last_tilt: the last tilt request of the log, "value=N".
+last_tilt() { grep -E '^cc set id=11 ' "$log" | tail -n 1 | awk '{ print $4 }'; }
+
+echo "# a key held while the settings dialog takes the keyboard"
+if start_panel held-settings; then
+    click Ui_Main btn_logo
+    sleep 0.3
+    xdotool keydown Up
+    sleep 0.4
+    click Ui_Main btn_setting
+    wait_dialog
+    sleep 0.5
+    # the release goes to the dialog, which has the keyboard now
+    xdotool keyup Up
+    sleep 0.3
+    if [ -z "$dlg" ]; then
+        not_ok "held-settings: the dialog opens"
+    else
+        read_geometry "$dlg"
+        dlg_x=$gx dlg_y=$gy
+        click Ui_Setting btn_ok
+    fi
+    expect "held-settings: Up started the tilt" has '^cc set id=11 value=1 flags=0x10 hr=0x00000000$'
+    expect "held-settings: the tilt is stopped (last tilt request: $(last_tilt))" test "$(last_tilt)" = "value=0"
+    expect "held-settings: the stop follows the launch's reads" in_order '^xu get sel=0x13 ' '^cc set id=11 value=0 '
+    close_panel held-settings
+fi
+
+echo "# closing the panel while an arrow key is held"
+if start_panel held-close; then
+    xdotool keydown Down
+    sleep 0.4
+    close_panel held-close
+    xdotool keyup Down
+    expect "held-close: Down started the tilt" has '^cc set id=11 value=-1 flags=0x10 hr=0x00000000$'
+    expect "held-close: the tilt is stopped before the exit (last tilt request: $(last_tilt))" test "$(last_tilt)" = "value=0"
 fi
 
 echo

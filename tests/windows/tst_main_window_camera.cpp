@@ -10,44 +10,11 @@
 
 #include <QImage>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-QString pressed(const char *text)
-{
-    return QStringLiteral("@ pressed event ---> \"%1\"").arg(text);
-}
-QString holding(const char *text)
-{
-    return QStringLiteral("@ holding ---> \"%1\"").arg(text);
-}
-QString released(const char *text)
-{
-    return QStringLiteral("@ button released ---> \"%1\"").arg(text);
-}
-QString long_click(const char *text)
-{
-    return QStringLiteral("@ button long click ---> \"%1\"").arg(text);
-}
-QString step_line(const char *text, const char *what, int value)
-{
-    return QStringLiteral("pressed event ---> \"%1\" %2 %3").arg(text, what).arg(value);
-}
-
-// Rows compare the events, one per line, with a pattern; most rows are plain
-// text, a "(...)+" part stands for the repeated work of holding ticks.
-void compare_events(const QStringList &events, const QStringList &expected)
-{
-    const QString text = events.join('\n');
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(expected.join('\n')));
-    QVERIFY2(pattern.isValid(), qPrintable(pattern.errorString()));
-    QVERIFY2(pattern.match(text).hasMatch(),
-             qPrintable("\ngot:\n" + text + "\nexpected:\n" + expected.join('\n')));
-}
 
 // Which picture the privacy button shows: camera1 (off) or camera2 (on).
 bool shows_privacy_on(QWidget &window)

@@ -178,6 +178,36 @@ void run_step(QWidget &window, const QString &step)
     release(window, target);
 }
 
+QString pressed(const char *text)
+{
+    return QStringLiteral("@ pressed event ---> \"%1\"").arg(text);
+}
+QString holding(const char *text)
+{
+    return QStringLiteral("@ holding ---> \"%1\"").arg(text);
+}
+QString released(const char *text)
+{
+    return QStringLiteral("@ button released ---> \"%1\"").arg(text);
+}
+QString long_click(const char *text)
+{
+    return QStringLiteral("@ button long click ---> \"%1\"").arg(text);
+}
+QString step_line(const char *text, const char *what, int value)
+{
+    return QStringLiteral("pressed event ---> \"%1\" %2 %3").arg(text, what).arg(value);
+}
+
+void compare_events(const QStringList &events, const QStringList &expected)
+{
+    const QString text = events.join('\n');
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(expected.join('\n')));
+    QVERIFY2(pattern.isValid(), qPrintable(pattern.errorString()));
+    QVERIFY2(pattern.match(text).hasMatch(),
+             qPrintable("\ngot:\n" + text + "\nexpected:\n" + expected.join('\n')));
+}
+
 QString without_trailing_space(QString text)
 {
     // Qt drops the separator after the last item of a message.

@@ -58,6 +58,18 @@ QString mask_digits(QString text);
 // A message built with QDebug on a string, as the message handler receives it.
 QString without_trailing_space(QString text);
 
+// Events in the form of Message_Capture::events(): the window's lines with
+// their date dropped, and the zoom and focus lines.
+QString pressed(const char *text);
+QString holding(const char *text);
+QString released(const char *text);
+QString long_click(const char *text);
+QString step_line(const char *text, const char *what, int value);
+
+// Compares events, one per line, with a pattern of the same form: most lines
+// are plain text, a "(...)+" part stands for the repeated work of holding ticks.
+void compare_events(const QStringList &events, const QStringList &expected);
+
 // The pixels a widget paints itself, without background or children.
 QImage own_paint(QWidget &widget);
 
