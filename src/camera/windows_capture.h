@@ -11,7 +11,13 @@
 #include <ksmedia.h>
 #include <ksproxy.h>
 #include <olectl.h>
+// The SDK declares IKsTopologyInfo in vidcap.h; toolchains without that
+// header get our own declaration.
+#if __has_include(<vidcap.h>)
 #include <vidcap.h>
+#else
+#include "ks_topology_info.h"
+#endif
 #else
 #include "capture_platform.h"
 #endif
