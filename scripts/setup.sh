@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xkb-data x11-xkb-utils x11vnc xdotool imagemagick x11-utils
   fonts-liberation2 fonts-dejavu-core
+  g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the panel and every test, runs them, then
-# builds and runs them once more under AddressSanitizer and UBSan.
+# builds and runs them once more under AddressSanitizer and UBSan, and last
+# cross-compiles the camera module for Windows and runs its probe under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -19,3 +20,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # the end-to-end run drives the release build only: X client libraries keep
 # allocations for the life of the process, which LeakSanitizer would report
 (cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j"$jobs" -LE e2e)
+
+echo "== Windows build, run under Wine =="
+bash "$root/scripts/test_windows.sh" "$root/build-win"
