@@ -52,7 +52,8 @@ int EnumVideoDevice(const char *match, IBaseFilter **filter)
     ICreateDevEnum *devEnum = NULL;
     HRESULT hr = CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER,
                                   IID_ICreateDevEnum, (void **)&devEnum);
-    if (hr != 0) {
+    // A success without the enumerator is as much a failure as an error code.
+    if (hr != 0 || !devEnum) {
         releaseAndClear(devEnum);
         printf("%s !\n", match);
         printf("can't CoCreateInstance\n");
