@@ -107,23 +107,6 @@ template <> const IID &Object<ISpecifyPropertyPages, Interface::PropertyPages>::
     return IID_ISpecifyPropertyPages;
 }
 
-// Calls that hand out an object can only be made to fail: the platform never
-// reports success without the object.
-std::optional<HRESULT> failure(Call call)
-{
-    auto hr = takeFault(call);
-    if (hr && FAILED(*hr))
-        return hr;
-    return std::nullopt;
-}
-
-HRESULT faultOr(Call call, HRESULT ok)
-{
-    if (auto hr = failure(call))
-        return *hr;
-    return ok;
-}
-
 class TopologyInfo : public Object<IKsTopologyInfo, Interface::TopologyInfo>
 {
 public:
@@ -261,11 +244,13 @@ public:
         *ppv = nullptr;
         const DeviceSpec &desc = dev_->desc;
         if (riid == IID_IKsTopologyInfo)
-            return offer<TopologyInfo, IKsTopologyInfo>(desc.hasTopology, ppv);
+            return offer<TopologyInfo, IKsTopologyInfo>(Call::QueryTopologyInfo, desc.hasTopology,
+                                                        ppv);
         if (riid == IID_IKsControl)
-            return offer<KsControl, IKsControl>(desc.hasKsControl, ppv);
+            return offer<KsControl, IKsControl>(Call::QueryKsControl, desc.hasKsControl, ppv);
         if (riid == IID_IKsPropertySet)
-            return offer<PropertySet, IKsPropertySet>(desc.hasPropertySet, ppv);
+            return offer<PropertySet, IKsPropertySet>(Call::QueryPropertySet, desc.hasPropertySet,
+                                                      ppv);
         if (riid == IID_ISpecifyPropertyPages) {
             if (!desc.hasPropertyPages)
                 return E_NOINTERFACE;
@@ -288,8 +273,10 @@ public:
     }
 
 private:
-    template <class Impl, class Iface> HRESULT offer(bool offered, void **ppv)
+    template <class Impl, class Iface> HRESULT offer(Call call, bool offered, void **ppv)
     {
+        if (auto hr = takeFault(call))
+            return *hr;
         if (!offered)
             return E_NOINTERFACE;
         *ppv = static_cast<Iface *>(new Impl(dev_));
@@ -308,7 +295,9 @@ public:
     {
         if (!name || !value)
             return E_POINTER;
-        if (auto hr = failure(Call::ReadProperty))
+        // A faulty success leaves the variant as it came: a string type
+        // without a string.
+        if (auto hr = takeFault(Call::ReadProperty))
             return *hr;
         const DeviceSpec &desc = dev_->desc;
         std::string text;
@@ -349,9 +338,10 @@ public:
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        HRESULT hr = faultOr(Call::BindToObject, dev_->desc.objectBindFails ? E_FAIL : S_OK);
-        if (FAILED(hr))
-            return hr;
+        if (auto hr = takeFault(Call::BindToObject))
+            return *hr;
+        if (dev_->desc.objectBindFails)
+            return E_FAIL;
         if (riid != IID_IBaseFilter && riid != IID_IUnknown)
             return E_NOINTERFACE;
         *ppv = static_cast<IBaseFilter *>(new Filter(dev_));
@@ -362,9 +352,10 @@ public:
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        HRESULT hr = faultOr(Call::BindToStorage, dev_->desc.storageBindFails ? E_FAIL : S_OK);
-        if (FAILED(hr))
-            return hr;
+        if (auto hr = takeFault(Call::BindToStorage))
+            return *hr;
+        if (dev_->desc.storageBindFails)
+            return E_FAIL;
         if (riid != IID_IPropertyBag)
             return E_NOINTERFACE;
         *ppv = static_cast<IPropertyBag *>(new PropertyBag(dev_));
@@ -384,6 +375,12 @@ public:
     {
         if (!monikers)
             return E_POINTER;
+        if (auto hr = takeFault(Call::Next)) {
+            std::fill(monikers, monikers + count, nullptr);
+            if (fetched)
+                *fetched = 0;
+            return *hr;
+        }
         ULONG n = 0;
         while (n < count && pos_ < list_.size())
             monikers[n++] = new Moniker(list_[pos_++]);
@@ -410,7 +407,7 @@ public:
         if (!enumerator)
             return E_POINTER;
         *enumerator = nullptr;
-        if (auto hr = failure(Call::CreateClassEnumerator))
+        if (auto hr = takeFault(Call::CreateClassEnumerator))
             return *hr;
         if (category != CLSID_VideoInputDeviceCategory || devices().empty())
             return S_FALSE;
@@ -435,7 +432,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD, REFIID riid, LP
     *ppv = nullptr;
     if (outer)
         return kNoAggregation;
-    if (auto hr = failure(Call::CoCreateInstance))
+    if (auto hr = takeFault(Call::CoCreateInstance))
         return *hr;
     if (clsid != CLSID_SystemDeviceEnum)
         return kClassNotRegistered;

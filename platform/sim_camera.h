@@ -65,9 +65,13 @@ struct DeviceSpec
 enum class Call {
     CoCreateInstance,      // creating the system device enumerator
     CreateClassEnumerator, // asking it for the video-input category
+    Next,                  // fetching monikers from the category
     BindToStorage,
     ReadProperty,
     BindToObject,
+    QueryTopologyInfo, // the filter's QueryInterface for IKsTopologyInfo
+    QueryKsControl,    // ... for IKsControl
+    QueryPropertySet,  // ... for IKsPropertySet
     XuSet,   // extension-unit SET
     XuProbe, // extension-unit GET without a buffer (size probe)
     XuGet,   // extension-unit GET with a buffer
@@ -78,11 +82,14 @@ enum class Call {
     PropertyFrame, // OleCreatePropertyFrame
 };
 
-// Makes calls of one kind fail. Calls that hand out an object (device
-// enumeration, binding, the property read) take only failure codes; a
-// success code there is counted but changes nothing. A fault matches a call of its kind whose
-// selector or property id equals `id` (any id when -1); it lets `skip`
-// matching calls pass first, then fails `count` of them (-1: all) with `hr`.
+// Makes calls of one kind fail. A call answers `hr` instead of doing its
+// work: a camera request is not carried out, and a call that hands out an
+// object (device enumeration, binding, the property read, the filter's
+// interface queries) hands out none, also when `hr` is a success code
+// (kOk there is a platform that reports success without the object). A
+// fault matches a call of its kind whose selector or property id equals `id`
+// (any id when -1); it lets `skip` matching calls pass first, then answers
+// `count` of them (-1: all) with `hr`.
 struct Fault
 {
     Call call;

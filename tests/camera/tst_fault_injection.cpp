@@ -113,11 +113,15 @@ std::vector<std::function<int(Rng &)>> allCommands()
 // Changes the camera's misbehaviour at random.
 void perturb(Rng &rng)
 {
-    static const std::array<sim::Call, 13> calls = {sim::Call::CoCreateInstance,
+    static const std::array<sim::Call, 17> calls = {sim::Call::CoCreateInstance,
                                                     sim::Call::CreateClassEnumerator,
+                                                    sim::Call::Next,
                                                     sim::Call::BindToStorage,
                                                     sim::Call::ReadProperty,
                                                     sim::Call::BindToObject,
+                                                    sim::Call::QueryTopologyInfo,
+                                                    sim::Call::QueryKsControl,
+                                                    sim::Call::QueryPropertySet,
                                                     sim::Call::XuSet,
                                                     sim::Call::XuProbe,
                                                     sim::Call::XuGet,
@@ -126,6 +130,7 @@ void perturb(Rng &rng)
                                                     sim::Call::PaSet,
                                                     sim::Call::PaGet,
                                                     sim::Call::PropertyFrame};
+    // kOk makes a call that hands out an object report success without one.
     static const std::array<sim::HResult, 5> failures = {sim::kFail, sim::kInvalidArg,
                                                          sim::kMoreData, sim::kNotFound, sim::kOk};
     switch (pick(rng, 0, 9)) {

@@ -52,6 +52,12 @@ std::string boundName()
     return name;
 }
 
+// The platform reports success for the call but hands out no object.
+sim::Fault noObject(sim::Call call, int count = -1)
+{
+    return {call, sim::kOk, -1, 0, count};
+}
+
 const std::string kProxy = sim::kProxyClsid;
 const ULONG kNoNode = 0xFFFFFFFF;
 
@@ -102,6 +108,13 @@ TEST_P(Opening, BindsTheFirstProxyDeviceAndReportsWhatIsMissing)
     EXPECT_EQ(sim::references(sim::Interface::KsControl), pIKsControl ? 1 : 0);
     EXPECT_EQ(sim::references(sim::Interface::PropertySet), m_pCtrl ? 1 : 0);
     EXPECT_EQ(sim::references(sim::Interface::TopologyInfo), pIKsTopologyInfo ? 1 : 0);
+
+    if (!c.faults.empty()) {
+        // Nothing of the fault sticks: once it is gone, commands work again.
+        sim::clearFaults();
+        EXPECT_EQ(stdoutOf([] { EXPECT_EQ(SetPrivacyStatus(1), 1); }), "");
+        EXPECT_EQ(sim::camera().privacy, 1);
+    }
 }
 
 const std::string kTooLong = kProxy + std::string(300, 'x');
@@ -184,6 +197,69 @@ INSTANTIATE_TEST_SUITE_P(
                     "EnumVideoDevice fail !\n",
                     "",
                     0},
+        OpeningCase{"device enumerator: success without the object",
+                    {named("cam")},
+                    {noObject(sim::Call::CoCreateInstance)},
+                    0,
+                    kProxy + " !\ncan't CoCreateInstance\nEnumVideoDevice fail !\n",
+                    "",
+                    0},
+        OpeningCase{"class enumerator: success without the object",
+                    {named("cam")},
+                    {noObject(sim::Call::CreateClassEnumerator)},
+                    0,
+                    "EnumVideoDevice fail !\n",
+                    "",
+                    0},
+        OpeningCase{"moniker fetch: success without the object",
+                    {named("cam")},
+                    {noObject(sim::Call::Next)},
+                    0,
+                    "EnumVideoDevice fail !\n",
+                    "",
+                    0},
+        OpeningCase{"property bag: success without the object, next device taken",
+                    {named("first"), named("second")},
+                    {noObject(sim::Call::BindToStorage, 1)},
+                    1,
+                    "",
+                    "second",
+                    2},
+        OpeningCase{"CLSID read: success without the string, next device taken",
+                    {named("first"), named("second")},
+                    {noObject(sim::Call::ReadProperty, 1)},
+                    1,
+                    "",
+                    "second",
+                    2},
+        OpeningCase{"filter bind: success without the object",
+                    {named("cam")},
+                    {noObject(sim::Call::BindToObject)},
+                    0,
+                    "gVCBaseFilter = NULL !\n",
+                    "",
+                    0},
+        OpeningCase{"IKsTopologyInfo: success without the object",
+                    {named("cam")},
+                    {noObject(sim::Call::QueryTopologyInfo)},
+                    1,
+                    "",
+                    "cam",
+                    kNoNode},
+        OpeningCase{"IKsControl: success without the object",
+                    {named("cam")},
+                    {noObject(sim::Call::QueryKsControl)},
+                    0,
+                    "Can not get pIKsControl !\n",
+                    "cam",
+                    2},
+        OpeningCase{"IKsPropertySet: success without the object",
+                    {named("cam")},
+                    {noObject(sim::Call::QueryPropertySet)},
+                    0,
+                    "Can not get m_pCtrl !\n",
+                    "cam",
+                    2},
         OpeningCase{
             "matching device cannot be bound",
             {changed("cam", [](DeviceSpec &d) { d.objectBindFails = true; }), named("second")},
