@@ -4,6 +4,7 @@
 #include "sim_internal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,7 @@ struct Platform
     std::vector<Interface> destroyed;
     int strings = 0;
     std::FILE *log = nullptr;
+    std::string logPath;
     bool logOpened = false;
 };
 
@@ -62,19 +64,37 @@ Platform &platform()
     return p;
 }
 
+// A log that was asked for but cannot be written is given up: the user hears
+// why once, and the camera goes on without it.
+void dropLog(Platform &p, int error)
+{
+    std::fprintf(stderr, "PTZPANEL_SIM_LOG: cannot append to %s: %s; going on without the log\n",
+                 p.logPath.c_str(), std::strerror(error));
+    if (p.log)
+        std::fclose(p.log);
+    p.log = nullptr;
+}
+
 void writeLogLine(const std::string &line)
 {
     Platform &p = platform();
     if (!p.logOpened) {
         p.logOpened = true;
         const char *path = std::getenv("PTZPANEL_SIM_LOG");
-        if (path && *path)
+        if (path && *path) {
+            p.logPath = path;
             p.log = std::fopen(path, "a");
+            if (!p.log)
+                dropLog(p, errno);
+        }
     }
     if (p.log) {
+        // Some files open but refuse every write (a full disk, /dev/full).
+        errno = 0;
         std::fputs(line.c_str(), p.log);
         std::fputc('\n', p.log);
-        std::fflush(p.log);
+        if (std::fflush(p.log) != 0 || std::ferror(p.log))
+            dropLog(p, errno ? errno : EIO);
     }
 }
 

@@ -63,6 +63,35 @@ TEST(SimEnvironment, RequestLogWritesOneLinePerRequestAtOnce)
     ReleaseDevice();
 }
 
+// A log that cannot be written costs the log, not the camera. The expected
+// reason comes with the path (see CMakeLists.txt); an empty one means silence.
+TEST(SimEnvironment, UnwritableLogIsReportedOnceAndTheCameraGoesOn)
+{
+    const char *path = std::getenv("PTZPANEL_SIM_LOG");
+    const char *reason = std::getenv("SIM_LOG_REASON");
+    if (!path || !reason)
+        GTEST_SKIP() << "run with PTZPANEL_SIM_LOG and SIM_LOG_REASON set";
+    sim::captureDebugOutput(true);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SetPreset(7), 1);
+    unsigned char privacy = 0;
+    EXPECT_EQ(GetPrivacyStatus(&privacy), 1);
+    EXPECT_EQ(SetBrightness(3), 1);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    if (*reason) {
+        EXPECT_EQ(printed, "PTZPANEL_SIM_LOG: cannot append to " + std::string(path) + ": " +
+                               reason + "; going on without the log\n");
+    } else {
+        EXPECT_EQ(printed, "");
+    }
+    EXPECT_EQ(sim::camera().presets.count(7), 1u);
+    EXPECT_EQ(sim::camera().brightness, 3);
+    EXPECT_EQ(sim::requestLines().size(), 4u) << "the record does not depend on the log";
+    ReleaseDevice();
+}
+
 TEST(SimEnvironment, AbsentCameraLeavesAnEmptyDeviceList)
 {
     const char *camera = std::getenv("PTZPANEL_SIM_CAMERA");
