@@ -208,7 +208,7 @@ void Tst_Main_Window_Keys::mouse_release_outside_during_a_key_hold()
     QTest::keyRelease(window.get(), Qt::Key_Up);
     compare_events(capture->events(), {"cc set 11 1", pressed(""),
                                        "(" + holding("") + "\n)*cc set 11 1", pressed(""),
-                                       "(" + holding("") + "\n)+cc set 11 0", released("")});
+                                       "(" + holding("") + "\n)*cc set 11 0", released("")});
 
     const QStringList at_end = capture->events();
     QTest::qWait(quiet_msec);
