@@ -23,18 +23,6 @@ const int hold_msec = 350;
 // Long enough for several ticks, had the holding timer survived.
 const int quiet_msec = 500;
 
-Qt::Key key_of(const QString &name)
-{
-    if (name == "Up")
-        return Qt::Key_Up;
-    if (name == "T")
-        return Qt::Key_T;
-    if (name == "N")
-        return Qt::Key_N;
-    qFatal("no key %s", qPrintable(name));
-    return Qt::Key_unknown;
-}
-
 // What a held key sends from its press to the end of its hold, the end being
 // a click (the hold is far below the long-click threshold). `between` stands
 // for what the way of losing the key adds before the end.
@@ -154,7 +142,7 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
     QFETCH(QString, key);
     QFETCH(QString, loss);
 
-    QTest::keyPress(window.get(), key_of(key));
+    run_step(*window, "press:key:" + key);
     QTest::qWait(hold_msec);
 
     QString between;
@@ -187,7 +175,7 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
     QTest::qWait(quiet_msec);
     if (window->isVisible() && !window->isMinimized())
         QApplication::setActiveWindow(window.get());
-    QTest::keyRelease(window.get(), key_of(key));
+    run_step(*window, "release:key:" + key);
     QCOMPARE(capture->events(), at_end);
 }
 
