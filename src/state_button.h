@@ -26,6 +26,8 @@ public:
     void set_long_click_time(int msec);
     void set_holding_interval(int msec);
     void emit_long_clicked();
+    // A left press has been taken and no release has ended it yet.
+    bool is_held() const { return held; }
 
     // Public: the main window's key handler feeds synthetic left-button
     // events at (1,1) straight into these.

@@ -74,8 +74,9 @@ Main_Widget::Main_Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Ui_Main(
 
 Main_Widget::~Main_Widget()
 {
-    // A window destroyed without being closed still stops what a key started.
-    end_key_holds();
+    // A window destroyed without being closed still stops what it started.
+    end_holds();
+    stop_moves();
     delete ui;
     // Created without a parent, so nothing else would free it.
     delete frameless_helper;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class NcFramelessHelper;
+class QCloseEvent;
 class QFocusEvent;
 class QHideEvent;
 class QKeyEvent;
@@ -36,6 +37,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -130,8 +132,13 @@ private:
     void set_expand(bool expand);
     void set_camera_icon(bool on);
     void init_key_map();
-    void release_key_button(int key);
+    int find_key_hold(const QKeyEvent *event) const;
+    void release_key_button(State_Button *button);
     void end_key_holds();
+    void end_mouse_holds();
+    void end_holds();
+    void stop_moves();
+    void watch_exposure();
     void reset_preset_mode();
     void do_preset(unsigned char mode, unsigned char preset);
 
@@ -146,6 +153,21 @@ private:
     bool expanded = false;
     bool camera_icon_on;
     QHash<int, State_Button *> key_map;
-    // Mapped keys that are down, in the order they went down.
-    QVector<int> key_holds;
+
+    // A mapped key that is down and the button its press took. Its release is
+    // found by the physical key, which keeps its scan code whatever the
+    // modifiers make of its key code by then.
+    struct Key_Hold
+    {
+        quint32 scan_code; // 0 where the platform gives none
+        int key;
+        State_Button *button;
+    };
+    // In the order the keys went down.
+    QVector<Key_Hold> key_holds;
+
+    // The direction of the pan and tilt this window started and has not
+    // stopped: -1, +1, or 0 when the axis is still.
+    int pan_moving = 0;
+    int tilt_moving = 0;
 };

@@ -1,13 +1,28 @@
 // The key map: keys that press and release the form's buttons, and the end of
-// a key's hold when the window stops receiving that key.
+// every hold when the window stops receiving the key or the mouse that made it.
 #include "main_widget.h"
 
 #include "state_button.h"
 #include "ui_main.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+void send_release(State_Button *button, const QPointF &at)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    button->mouseReleaseEvent(&release);
+}
+
+} // namespace
 
 void Main_Widget::init_key_map()
 {
@@ -31,18 +46,42 @@ void Main_Widget::init_key_map()
         button->installEventFilter(this);
 }
 
+// The hold that the event's physical key began, or -1. Where the platform
+// gives no scan codes, the key code has to do.
+int Main_Widget::find_key_hold(const QKeyEvent *event) const
+{
+    const quint32 scan_code = event->nativeScanCode();
+    for (int i = 0; i < key_holds.size(); ++i) {
+        const Key_Hold &hold = key_holds.at(i);
+        if (scan_code ? hold.scan_code == scan_code : hold.key == event->key())
+            return i;
+    }
+    return -1;
+}
+
 // A mapped key acts as a left click at (1,1) on its button, handed straight to
 // the button's handlers so it follows the same hold and long-click protocol.
 void Main_Widget::keyPressEvent(QKeyEvent *event)
 {
     if (event->type() == QEvent::KeyPress && key_map.contains(event->key())) {
-        if (event->isAutoRepeat())
+        State_Button *button = key_map.value(event->key());
+        int held = find_key_hold(event);
+        // Repeats of a key that holds its button change nothing. A press the
+        // toolkit flags as a repeat although its key holds nothing is a fresh
+        // press: the flag can outlive a key released in another window.
+        if (event->isAutoRepeat() && held >= 0)
             return;
-        if (!key_holds.contains(event->key()))
-            key_holds.append(event->key());
+        if (held >= 0 && key_holds.at(held).button != button) {
+            // The same physical key now means another button: the release
+            // of the first was lost, so that hold ends before this one starts.
+            release_key_button(key_holds.takeAt(held).button);
+            held = -1;
+        }
+        if (held < 0)
+            key_holds.append({event->nativeScanCode(), event->key(), button});
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        key_map.value(event->key())->mousePressEvent(&press);
+        button->mousePressEvent(&press);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -50,21 +89,34 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
 
 void Main_Widget::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && key_map.contains(event->key())) {
-        if (event->isAutoRepeat())
+    if (event->type() == QEvent::KeyRelease) {
+        const int held = find_key_hold(event);
+        if (held >= 0) {
+            // The held key's release ends its hold whatever key code the
+            // modifiers or Num Lock have given it since the press.
+            if (!event->isAutoRepeat())
+                release_key_button(key_holds.takeAt(held).button);
             return;
-        key_holds.removeAll(event->key());
-        release_key_button(event->key());
-        return;
+        }
+        if (key_map.contains(event->key())) {
+            // A release whose press this window did not take: the button gets
+            // a release without a hold, unless another key holds it, whose
+            // own release is to end that hold.
+            State_Button *button = key_map.value(event->key());
+            const bool held_by_other_key =
+                std::any_of(key_holds.cbegin(), key_holds.cend(),
+                            [button](const Key_Hold &hold) { return hold.button == button; });
+            if (!event->isAutoRepeat() && !held_by_other_key)
+                release_key_button(button);
+            return;
+        }
     }
     QWidget::keyReleaseEvent(event);
 }
 
-void Main_Widget::release_key_button(int key)
+void Main_Widget::release_key_button(State_Button *button)
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
-    key_map.value(key)->mouseReleaseEvent(&release);
+    send_release(button, QPointF(1, 1));
 }
 
 // A key whose release will not reach this window any more is released now, as
@@ -74,20 +126,54 @@ void Main_Widget::end_key_holds()
 {
     // One at a time: a slot run by a release may end up here again.
     while (!key_holds.isEmpty())
-        release_key_button(key_holds.takeFirst());
+        release_key_button(key_holds.takeFirst().button);
 }
 
-// While a key holds its button, only the key ends that hold: a mouse release
+// The same for a button the mouse holds when the window is hidden, minimised
+// or unmapped: the mouse's release will never reach it.
+void Main_Widget::end_mouse_holds()
+{
+    const auto buttons = findChildren<State_Button *>();
+    for (State_Button *button : buttons) {
+        if (button->window() != this || !button->is_held())
+            continue;
+        // The window's own buttons started nothing, and their click would act
+        // on a window that is going away: their hold just ends.
+        const bool window_button =
+            button == ui->btn_min || button == ui->btn_close || button == ui->btn_logo;
+        send_release(button, window_button ? QPointF(-1, -1) : QPointF(1, 1));
+    }
+}
+
+void Main_Widget::end_holds()
+{
+    end_key_holds();
+    end_mouse_holds();
+}
+
+// While a key holds a button, only the key ends that hold: a mouse release
 // (outside the button, say) would end it without the stop the key promises.
 bool Main_Widget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        for (int key : qAsConst(key_holds)) {
-            if (key_map.value(key) == watched)
+        for (const Key_Hold &hold : qAsConst(key_holds)) {
+            if (hold.button == watched)
                 return true;
         }
     }
+    // Unmapped by someone else (a "show desktop" key, another client): no
+    // input reaches the window until it is mapped again.
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        !windowHandle()->isExposed())
+        end_holds();
     return QWidget::eventFilter(watched, event);
+}
+
+void Main_Widget::watch_exposure()
+{
+    // Installing again only moves the filter to the front.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
 }
 
 bool Main_Widget::event(QEvent *event)
@@ -95,14 +181,17 @@ bool Main_Widget::event(QEvent *event)
     // A modal dialog takes the keyboard from here on.
     if (event->type() == QEvent::WindowBlocked)
         end_key_holds();
+    else if (event->type() == QEvent::Show)
+        watch_exposure();
     return QWidget::event(event);
 }
 
 void Main_Widget::changeEvent(QEvent *event)
 {
-    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
-        (event->type() == QEvent::WindowStateChange && isMinimized()))
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         end_key_holds();
+    else if (event->type() == QEvent::WindowStateChange && isMinimized())
+        end_holds();
     QWidget::changeEvent(event);
 }
 
@@ -112,9 +201,17 @@ void Main_Widget::focusOutEvent(QFocusEvent *event)
     QWidget::focusOutEvent(event);
 }
 
-// Closing hides the window, so a key held at the close is ended here too.
 void Main_Widget::hideEvent(QHideEvent *event)
 {
-    end_key_holds();
+    end_holds();
     QWidget::hideEvent(event);
+}
+
+// However the window is closed, no hold outlives it, and no pan or tilt that
+// it started: once the program has ended nothing could stop the camera.
+void Main_Widget::closeEvent(QCloseEvent *event)
+{
+    end_holds();
+    stop_moves();
+    QWidget::closeEvent(event);
 }

@@ -21,34 +21,41 @@ void write_step_line(const QString &text, const char *what, int value)
 
 } // namespace
 
-// A move runs from the press until a click or long click stops its axis.
+// A move runs from the press until a click or long click stops its axis; a
+// release outside the arrow lets it go on, so the window remembers it for its
+// close.
 void Main_Widget::btn_left_pressed()
 {
     MoveLeftStart();
+    pan_moving = -1;
     test_pressed(sender());
 }
 
 void Main_Widget::btn_right_pressed()
 {
     MoveRightStart();
+    pan_moving = 1;
     test_pressed(sender());
 }
 
 void Main_Widget::btn_top_pressed()
 {
     MoveUpStart();
+    tilt_moving = 1;
     test_pressed(sender());
 }
 
 void Main_Widget::btn_bottom_pressed()
 {
     MoveDownStart();
+    tilt_moving = -1;
     test_pressed(sender());
 }
 
 void Main_Widget::btn_left_clicked()
 {
     MoveLeftStop();
+    pan_moving = 0;
     btn_released(ui->btn_left);
     reset_preset_mode();
 }
@@ -56,6 +63,7 @@ void Main_Widget::btn_left_clicked()
 void Main_Widget::btn_right_clicked()
 {
     MoveRightStop();
+    pan_moving = 0;
     btn_released(ui->btn_right);
     reset_preset_mode();
 }
@@ -63,6 +71,7 @@ void Main_Widget::btn_right_clicked()
 void Main_Widget::btn_top_clicked()
 {
     MoveUpStop();
+    tilt_moving = 0;
     btn_released(ui->btn_top);
     reset_preset_mode();
 }
@@ -70,6 +79,7 @@ void Main_Widget::btn_top_clicked()
 void Main_Widget::btn_bottom_clicked()
 {
     MoveDownStop();
+    tilt_moving = 0;
     btn_released(ui->btn_bottom);
     reset_preset_mode();
 }
@@ -79,6 +89,7 @@ void Main_Widget::btn_left_long_cliked()
 {
     btn_longpress_released(ui->btn_left);
     MoveLeftStop();
+    pan_moving = 0;
     reset_preset_mode();
 }
 
@@ -86,6 +97,7 @@ void Main_Widget::btn_right_long_clicked()
 {
     btn_longpress_released(ui->btn_right);
     MoveRightStop();
+    pan_moving = 0;
     reset_preset_mode();
 }
 
@@ -93,6 +105,7 @@ void Main_Widget::btn_top_long_clicked()
 {
     btn_longpress_released(ui->btn_top);
     MoveUpStop();
+    tilt_moving = 0;
     reset_preset_mode();
 }
 
@@ -100,6 +113,7 @@ void Main_Widget::btn_bottom_long_clicked()
 {
     btn_longpress_released(ui->btn_bottom);
     MoveDownStop();
+    tilt_moving = 0;
     reset_preset_mode();
 }
 
@@ -211,4 +225,20 @@ void Main_Widget::btn_n_long_clicked()
 void Main_Widget::btn_f_long_clicked()
 {
     btn_longpress_released(ui->btn_far);
+}
+
+// At the close nothing can stop a move any more: each axis still moving gets
+// the stop of the direction it was started in.
+void Main_Widget::stop_moves()
+{
+    if (pan_moving < 0)
+        MoveLeftStop();
+    else if (pan_moving > 0)
+        MoveRightStop();
+    if (tilt_moving > 0)
+        MoveUpStop();
+    else if (tilt_moving < 0)
+        MoveDownStop();
+    pan_moving = 0;
+    tilt_moving = 0;
 }

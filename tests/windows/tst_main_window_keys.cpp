@@ -8,6 +8,8 @@
 #include "sim_camera.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +47,43 @@ QStringList held_key_events(const QString &key, const QString &between = QString
     return out;
 }
 
+// Runs one key action as X delivers it, with the physical key's scan code:
+//   "down 3/12"          press of key 3 on scan code 12
+//   "up #/12"            its release, Shift having made it '#'
+//   "down Up/80 kp"      with the keypad modifier; "... repeat" flagged as a repeat
+//   "wait"               hold for a while
+//   "mark"               a line "mark" among the events, to tell before from after
+void key_action(QWidget &window, const QString &action)
+{
+    if (action == "wait") {
+        QTest::qWait(hold_msec);
+        return;
+    }
+    if (action == "mark") {
+        qDebug("mark");
+        return;
+    }
+    const QStringList parts = action.split(' ');
+    const QStringList key_and_scan = parts.at(1).split('/');
+    const int key = QKeySequence::fromString(key_and_scan.at(0))[0];
+    const quint32 scan_code = key_and_scan.at(1).toUInt();
+    const Qt::KeyboardModifiers modifiers =
+        parts.contains("kp") ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent event(parts.at(0) == "down" ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers,
+                    scan_code, 0, 0, QString(), parts.contains("repeat"));
+    QApplication::sendEvent(&window, &event);
+}
+
+QStringList tilt_up_hold()
+{
+    return {"cc set 11 1", pressed(""), "(" + holding("") + "\n)*cc set 11 0", released("")};
+}
+
+QStringList preset_3_recall(const QString &ticks = "(" + holding("3") + "\n)*")
+{
+    return {pressed("3"), ticks + "xu set 11 83", released("3")};
+}
+
 } // namespace
 
 class Tst_Main_Window_Keys : public QObject
@@ -61,6 +100,8 @@ private slots:
     void mouse_release_outside_during_a_key_hold();
     void mouse_hold_is_left_alone_by_a_lost_key();
     void settings_launch_keeps_its_reads_together();
+    void hold_follows_the_physical_key_data();
+    void hold_follows_the_physical_key();
 
 private:
     void show_window();
@@ -230,6 +271,67 @@ void Tst_Main_Window_Keys::settings_launch_keeps_its_reads_together()
     QTest::keyPress(window.get(), Qt::Key_Up);
     launch_settings([&] { inside = camera_requests(); });
     compare_events(inside, {"cc set 11 1", "(pa get \\d+ -?\\d+\n){7}xu get 13 04", "cc set 11 0"});
+}
+
+// A hold belongs to the physical key that began it: its release ends the hold
+// whatever key code it carries by then, a repeat of it changes nothing, and
+// another key's release leaves it alone. After the hold a click on its button
+// works as usual.
+void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("then_click");
+    QTest::addColumn<QStringList>("click_expected");
+
+    const QStringList tilt_click = {"cc set 11 1", pressed(""), "cc set 11 0", released("")};
+    const QStringList recall_click = preset_3_recall(QString());
+    QTest::newRow("3 let go after Shift went down: released as #")
+        << QStringList{"down 3/12", "wait", "up #/12"} << preset_3_recall() << "btn_3"
+        << recall_click;
+    QTest::newRow("keypad Up, Num Lock switched on meanwhile: released as 8")
+        << QStringList{"down Up/80 kp", "wait", "up 8/80 kp"} << tilt_up_hold() << "btn_top"
+        << tilt_click;
+    QTest::newRow("the other Up key's release leaves the hold")
+        << QStringList{"down Up/111", "wait", "up Up/80 kp", "mark", "wait", "up Up/111"}
+        << QStringList{"cc set 11 1", pressed(""),
+                       "(" + holding("") + "\n)*mark\n(" + holding("") + "\n)*cc set 11 0",
+                       released("")}
+        << "btn_top" << tilt_click;
+    QTest::newRow("repeats of the held key change nothing")
+        << QStringList{"down Up/111",        "up Up/111 repeat", "down Up/111 repeat", "wait",
+                       "up Up/111 repeat",   "down Up/111 repeat", "up Up/111"}
+        << tilt_up_hold() << "btn_top" << tilt_click;
+    // The toolkit flags a first press as a repeat when the key's last repeat
+    // came before a release that reached another window.
+    QTest::newRow("a press flagged as a repeat with no hold is a fresh press")
+        << QStringList{"down Up/111 repeat", "wait", "up Up/111"} << tilt_up_hold() << "btn_top"
+        << tilt_click;
+    QTest::newRow("with no scan codes the key code is the key")
+        << QStringList{"down 3/0", "wait", "up 3/0"} << preset_3_recall() << "btn_3"
+        << recall_click;
+}
+
+void Tst_Main_Window_Keys::hold_follows_the_physical_key()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, then_click);
+    QFETCH(QStringList, click_expected);
+
+    for (const QString &action : actions)
+        key_action(*window, action);
+    compare_events(capture->events(), expected);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Nothing of the hold is left: no tick, and the mouse reaches the button.
+    const QStringList at_end = capture->events();
+    QTest::qWait(quiet_msec);
+    QCOMPARE(capture->events(), at_end);
+    capture->clear();
+    QTest::mouseClick(button(*window, then_click), Qt::LeftButton);
+    compare_events(capture->events(), click_expected);
 }
 
 QTEST_MAIN(Tst_Main_Window_Keys)

@@ -1,0 +1,87 @@
+#include "signal_close.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const int handled_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// [0] is written by the handler, [1] read by the event loop.
+int signal_pipe[2] = {-1, -1};
+
+// Only async-signal-safe work here: the byte wakes the event loop.
+void on_signal(int number)
+{
+    const int saved_errno = errno;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    // A full pipe already has a signal waiting; this one adds nothing.
+    ssize_t written = ::write(signal_pipe[0], &byte, 1);
+    (void)written;
+    errno = saved_errno;
+}
+
+void restore_default_actions()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int number : handled_signals)
+        ::sigaction(number, &action, nullptr);
+}
+
+} // namespace
+
+Signal_Close::Signal_Close(QWidget *window, QObject *parent) : QObject(parent), window(window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) {
+        signal_pipe[0] = signal_pipe[1] = -1;
+        return; // the signals keep their default action
+    }
+    ::fcntl(signal_pipe[0], F_SETFL, ::fcntl(signal_pipe[0], F_GETFL) | O_NONBLOCK);
+    notifier = new QSocketNotifier(signal_pipe[1], QSocketNotifier::Read, this);
+    connect(notifier, SIGNAL(activated(int)), this, SLOT(handle_signal()));
+
+    struct sigaction action = {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : handled_signals)
+        ::sigaction(number, &action, nullptr);
+}
+
+Signal_Close::~Signal_Close()
+{
+    if (signal_pipe[0] < 0)
+        return;
+    // Back to the default action before the pipe goes, so a late signal
+    // cannot write into a descriptor that has been reused.
+    restore_default_actions();
+    delete notifier;
+    ::close(signal_pipe[0]);
+    ::close(signal_pipe[1]);
+    signal_pipe[0] = signal_pipe[1] = -1;
+}
+
+void Signal_Close::handle_signal()
+{
+    unsigned char byte = 0;
+    if (::read(signal_pipe[1], &byte, 1) != 1 || received)
+        return;
+    received = byte;
+    // From here on a second signal ends the program at once, should the
+    // close itself hang.
+    restore_default_actions();
+    // A modal dialog runs its own loop inside the window's slot: it goes
+    // first, then the window closes as its close button closes it.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    window->close();
+}

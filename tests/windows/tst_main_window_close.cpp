@@ -1,0 +1,303 @@
+// Nothing the panel started outlives it: a mouse hold ends when the window is
+// hidden, minimised or closed under it, a pan or tilt let go outside its arrow
+// is stopped when the window closes, and TERM, INT and HUP close the window as
+// its close button does.
+#include "window_test_support.h"
+
+#include "main_widget.h"
+#include "signal_close.h"
+#include "sim_camera.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// Long enough for a few holding ticks on a loaded machine, far below the
+// 2000 ms of a long click.
+const int hold_msec = 350;
+// Long enough for several ticks, had the holding timer survived.
+const int quiet_msec = 500;
+
+QString ticks(const char *text)
+{
+    return "(" + holding(text) + "\n)*";
+}
+
+// What a mouse hold of the button sends from its press to its end as a click.
+QStringList held_then_clicked(const QString &name)
+{
+    if (name == "btn_top")
+        return {"cc set 11 1", pressed(""), ticks("") + "cc set 11 0", released("")};
+    if (name == "btn_near")
+        return {"xu get 17 07", "xu set 17 08", step_line("Near", "focus:", 8),
+                "(xu set 17 [0-9a-f]{2}\npressed event ---> \"Near\" focus: \\d+\n)*" +
+                    released("Near")};
+    if (name == "btn_tele")
+        return {"xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5), pressed("Tele"),
+                "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding("Tele") + "\n)*" +
+                    released("Tele")};
+    if (name == "btn_3")
+        return {pressed("3"), ticks("3") + "xu set 11 83", released("3")};
+    return {}; // the window's own buttons: nothing at all
+}
+
+// The requests a step list leaves, summarised: "cc set 10 0" and so on.
+QStringList new_requests(int from)
+{
+    return camera_requests().mid(from);
+}
+
+} // namespace
+
+class Tst_Main_Window_Close : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mouse_hold_ends_when_the_window_goes_data();
+    void mouse_hold_ends_when_the_window_goes();
+    void moves_are_stopped_at_the_close_data();
+    void moves_are_stopped_at_the_close();
+    void key_and_mouse_holds_at_the_close_data();
+    void key_and_mouse_holds_at_the_close();
+    void signal_closes_the_window_data();
+    void signal_closes_the_window();
+    void signal_closes_the_settings_dialog_first();
+
+private:
+    std::unique_ptr<Main_Widget> window;
+    std::unique_ptr<Message_Capture> capture;
+};
+
+void Tst_Main_Window_Close::initTestCase()
+{
+    // Rows close the window; the test decides when the application ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void Tst_Main_Window_Close::init()
+{
+    sim::reset();
+    sim::setRealSleep(false);
+    sim::camera().zoomStep = 4;
+    sim::camera().zoom = 20; // room for the standard zoom's ticks
+    sim::camera().focusStep = 7;
+    window = std::make_unique<Main_Widget>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // The bottom row (Near) is only on the unfolded panel.
+    QTest::mouseClick(button(*window, "btn_logo"), Qt::LeftButton);
+    capture = std::make_unique<Message_Capture>(true);
+}
+
+void Tst_Main_Window_Close::cleanup()
+{
+    capture.reset();
+    window.reset();
+}
+
+void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("loss");
+
+    for (const char *loss : {"hidden", "minimised", "closed", "close button"}) {
+        QTest::addRow("arrow, %s", loss) << "btn_top" << loss;
+        QTest::addRow("Near, %s", loss) << "btn_near" << loss;
+    }
+    QTest::newRow("Tele, minimised") << "btn_tele" << "minimised";
+    QTest::newRow("preset 3, hidden") << "btn_3" << "hidden";
+    // Their click would act on the window itself: re-show it, fold it.
+    QTest::newRow("minimise button, hidden") << "btn_min" << "hidden";
+    QTest::newRow("close button, closed") << "btn_close" << "closed";
+    QTest::newRow("logo, hidden") << "btn_logo" << "hidden";
+}
+
+// The button's release never comes, so the window ends the hold as a release
+// inside; the real release, should it come, finds no hold.
+void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, loss);
+
+    QPushButton *held = button(*window, name);
+    QTest::mousePress(held, Qt::LeftButton);
+    QTest::qWait(hold_msec);
+
+    if (loss == "hidden") {
+        window->hide();
+    } else if (loss == "minimised") {
+        window->showMinimized();
+    } else if (loss == "closed") {
+        QVERIFY(window->close());
+    } else if (loss == "close button") {
+        // From the keyboard in a real session; a direct click here.
+        button(*window, "btn_close")->click();
+    }
+
+    compare_events(capture->events(), held_then_clicked(name));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(window->isVisible(), loss == "minimised");
+    const QSize size = window->size();
+
+    const QStringList at_end = capture->events();
+    QTest::qWait(quiet_msec);
+    QTest::mouseRelease(held, Qt::LeftButton);
+    QCOMPARE(capture->events(), at_end);
+    QCOMPARE(window->isVisible(), loss == "minimised");
+    QCOMPARE(window->size(), size);
+}
+
+void Tst_Main_Window_Close::moves_are_stopped_at_the_close_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QStringList>("at_close");
+
+    for (const char *way : {"close", "close button", "destroyed"})
+        QTest::addRow("pan left let go outside, %s", way)
+            << QStringList{"btn_left!out"} << way << QStringList{"cc set 10 0"};
+    QTest::newRow("tilt up and pan right let go outside")
+        << QStringList{"btn_top!out", "btn_right!out"} << "close"
+        << QStringList{"cc set 10 0", "cc set 11 0"};
+    QTest::newRow("down then up let go outside: one stop of the axis")
+        << QStringList{"btn_bottom!out", "btn_top!out"} << "close" << QStringList{"cc set 11 0"};
+    QTest::newRow("a click on the other arrow of the axis stopped it")
+        << QStringList{"btn_left!out", "btn_right"} << "close" << QStringList{};
+    QTest::newRow("a long click stopped it")
+        << QStringList{"btn_top!out", "btn_bottom@2100"} << "close" << QStringList{};
+    QTest::newRow("normal use sends nothing more")
+        << QStringList{"btn_top", "key:Left", "btn_3"} << "close button" << QStringList{};
+}
+
+void Tst_Main_Window_Close::moves_are_stopped_at_the_close()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, way);
+    QFETCH(QStringList, at_close);
+
+    for (const QString &step : steps)
+        run_step(*window, step);
+    const int before = camera_requests().size();
+    const QStringList lines = capture->lines();
+
+    if (way == "close")
+        QVERIFY(window->close());
+    else if (way == "close button")
+        QTest::mouseClick(button(*window, "btn_close"), Qt::LeftButton);
+    else
+        window.reset();
+
+    QCOMPARE(new_requests(before), at_close);
+    QCOMPARE(capture->lines(), lines); // the stops write no line
+    QCOMPARE(sim::camera().panMoving, 0);
+    QCOMPARE(sim::camera().tiltMoving, 0);
+
+    // Once only.
+    window.reset();
+    QCOMPARE(new_requests(before), at_close);
+}
+
+void Tst_Main_Window_Close::key_and_mouse_holds_at_the_close_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("mouse");
+    QTest::addColumn<QStringList>("at_close");
+
+    QTest::newRow("Up and the left arrow")
+        << "Up" << "btn_left" << QStringList{"cc set 11 0", "cc set 10 0"};
+    // Either arrow of an axis stops the axis: each hold ends with its own.
+    QTest::newRow("Up and the down arrow")
+        << "Up" << "btn_bottom" << QStringList{"cc set 11 0", "cc set 11 0"};
+    QTest::newRow("N and the right arrow")
+        << "N" << "btn_right" << QStringList{"cc set 10 0"};
+}
+
+// Each hold ends with its own click; no axis gets a stop on top of that.
+void Tst_Main_Window_Close::key_and_mouse_holds_at_the_close()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, mouse);
+    QFETCH(QStringList, at_close);
+
+    run_step(*window, "press:key:" + key);
+    run_step(*window, "press:" + mouse);
+    QTest::qWait(hold_msec);
+    const int before = camera_requests().size();
+    QVERIFY(window->close());
+
+    QStringList stops = new_requests(before).filter(QRegularExpression("^cc set 1[01] "));
+    QCOMPARE(stops, at_close);
+    QCOMPARE(sim::camera().panMoving, 0);
+    QCOMPARE(sim::camera().tiltMoving, 0);
+
+    // The late releases find no hold.
+    const int after = camera_requests().size();
+    run_step(*window, "release:key:" + key);
+    run_step(*window, "release:" + mouse);
+    window.reset();
+    QCOMPARE(camera_requests().size(), after);
+}
+
+void Tst_Main_Window_Close::signal_closes_the_window_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("TERM") << int(SIGTERM);
+    QTest::newRow("INT") << int(SIGINT);
+    QTest::newRow("HUP") << int(SIGHUP);
+}
+
+// The signal closes the window from the event loop: a pan let go outside its
+// arrow gets its stop, and the signal is there for the exit status.
+void Tst_Main_Window_Close::signal_closes_the_window()
+{
+    QFETCH(int, number);
+
+    Signal_Close signal_close(window.get());
+    run_step(*window, "btn_left!out");
+    const int before = camera_requests().size();
+    QCOMPARE(signal_close.signal_number(), 0);
+
+    std::raise(number);
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(new_requests(before), QStringList{"cc set 10 0"});
+    QCOMPARE(signal_close.signal_number(), number);
+}
+
+void Tst_Main_Window_Close::signal_closes_the_settings_dialog_first()
+{
+    Signal_Close signal_close(window.get());
+    run_step(*window, "press:key:Down");
+    QTest::qWait(hold_msec);
+
+    // Inside the dialog's own loop; should the signal not close it, a later
+    // timer does, so the test fails instead of hanging.
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(5000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTest::mouseClick(button(*window, "btn_setting"), Qt::LeftButton);
+
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(signal_close.signal_number(), int(SIGTERM));
+    QCOMPARE(sim::camera().tiltMoving, 0);
+    QCOMPARE(camera_requests().filter("cc set 11 0").size(), 1);
+}
+
+QTEST_MAIN(Tst_Main_Window_Close)
+#include "tst_main_window_close.moc"
