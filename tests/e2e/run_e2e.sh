@@ -176,9 +176,9 @@ if start_panel absent PTZPANEL_SIM_CAMERA=absent; then
     sleep 0.3
     read_geometry "$wid"
     expect "absent: the window still works (unfolded by the logo)" test "$gw x $gh" = "321 x 522"
+    # each line reaches the file when it is written, not at the exit
+    expect "absent: the opening's failure lines are written at once" grep -q 'EnumVideoDevice fail !' "$out"
     close_panel absent
-    # standard output is block-buffered into a file, so read it after the exit
-    expect "absent: the opening's failure lines are written" grep -q 'EnumVideoDevice fail !' "$out"
 fi
 
 echo "# settings dialog"
@@ -256,6 +256,101 @@ if start_panel held-close; then
     xdotool keyup Down
     expect "held-close: Down started the tilt" has '^cc set id=11 value=-1 flags=0x10 hr=0x00000000$'
     expect "held-close: the tilt is stopped before the exit (last tilt request: $(last_tilt))" test "$(last_tilt)" = "value=0"
+fi
+
+# count PATTERN: the number of matching lines in the request log.
+count() { grep -Ec -- "$1" "$log"; }
+
+echo "# a digit let go after Shift"
+if start_panel shift-digit; then
+    xdotool keydown 3
+    sleep 0.3
+    xdotool keydown shift
+    sleep 0.3
+    # the release arrives as '#' now
+    xdotool keyup 3
+    sleep 0.3
+    expect "shift-digit: preset 3 is recalled at the release of 3" has '^xu set sel=0x11 node=2 len=4 data=83 00 00 00 '
+    xdotool keyup shift
+    lines=$(wc -l <"$out")
+    sleep 0.5
+    expect "shift-digit: no holding line follows" bash -c "! tail -n +$((lines + 1)) '$out' | grep -q 'holding --->'"
+    click Ui_Main btn_3
+    expect "shift-digit: a click on 3 recalls it again" test "$(count 'data=83 00 00 00 ')" = 2
+    close_panel shift-digit
+fi
+
+echo "# the first tap after the keyboard comes back, key repeat on"
+if start_panel tap-back; then
+    xmessage -geometry +700+600 other >/dev/null 2>&1 &
+    other_pid=$!
+    other=""
+    for _ in $(seq 50); do
+        other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    expect "tap-back: key repeat switched on" xset r rate 250 30
+    xdotool keydown Up
+    sleep 1.2
+    xdotool windowfocus --sync "$other" 2>/dev/null
+    sleep 0.5
+    xdotool keyup Up
+    sleep 0.3
+    xset r rate 600000 1 # off again, as for the other cases
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+    sleep 0.5
+    starts=$(count '^cc set id=11 value=1 ')
+    tap_key Up
+    expect "tap-back: the tap starts the tilt again" test "$(count '^cc set id=11 value=1 ')" -gt "$starts"
+    expect "tap-back: and stops it (last tilt request: $(last_tilt))" test "$(last_tilt)" = "value=0"
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+    close_panel tap-back
+fi
+
+echo "# a mouse hold on Near when the window is unmapped"
+if start_panel unmap; then
+    click Ui_Main btn_logo
+    sleep 0.3
+    set -- $(pos Ui_Main btn_near)
+    xdotool mousemove --sync $((win_x + $1)) $((win_y + $2)) mousedown 1
+    sleep 0.5
+    xdotool windowunmap --sync "$wid"
+    sleep 0.3
+    steps=$(count '^xu set sel=0x17 ')
+    xdotool mouseup 1
+    sleep 1
+    expect "unmap: Near stepped focus while held" test "$steps" -ge 2
+    expect "unmap: no focus step after the unmap ($steps, then $(count '^xu set sel=0x17 '))" test "$(count '^xu set sel=0x17 ')" = "$steps"
+    expect "unmap: the hold ended as a click" grep -q 'button released ---> "Near"' "$out"
+    xdotool windowmap --sync "$wid"
+    sleep 0.5
+    click Ui_Main btn_near
+    expect "unmap: mapped again, a click on Near steps focus once more" test "$(count '^xu set sel=0x17 ')" = "$((steps + 1))"
+    close_panel unmap
+fi
+
+echo "# TERM with a pan let go outside its arrow"
+if start_panel term; then
+    set -- $(pos Ui_Main btn_left)
+    xdotool mousemove --sync $((win_x + $1)) $((win_y + $2)) mousedown 1
+    sleep 0.3
+    xdotool mousemove --sync 900 700 mouseup 1
+    sleep 0.5
+    expect "term: the pan runs after the release outside" has '^cc set id=10 value=-1 flags=0x10 '
+    expect "term: no stop yet" bash -c "! grep -q '^cc set id=10 value=0 ' '$log'"
+    kill -TERM "$app_pid"
+    rc=124
+    for _ in $(seq 50); do
+        if ! kill -0 "$app_pid" 2>/dev/null; then wait "$app_pid"; rc=$?; break; fi
+        sleep 0.1
+    done
+    [ "$rc" = 124 ] && kill -KILL "$app_pid" 2>/dev/null
+    app_pid=""
+    expect "term: the panel exits with 143 (128 + TERM), got $rc" test "$rc" = 143
+    expect "term: the pan is stopped before the exit" has '^cc set id=10 value=0 flags=0x10 hr=0x00000000$'
+    expect "term: its trace is written" grep -q 'MoveLeft Stop!!!' "$out"
 fi
 
 echo
