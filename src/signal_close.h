@@ -4,6 +4,10 @@
 
 #include <QObject>
 
+#if defined(Q_OS_WIN)
+#error "Closing on signals is POSIX only: keep it out of the Windows build"
+#endif
+
 class QSocketNotifier;
 class QWidget;
 
