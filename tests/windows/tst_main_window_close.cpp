@@ -19,12 +19,6 @@
 
 namespace {
 
-// Long enough for a few holding ticks on a loaded machine, far below the
-// 2000 ms of a long click.
-const int hold_msec = 350;
-// Long enough for several ticks, had the holding timer survived.
-const int quiet_msec = 500;
-
 QString ticks(const char *text)
 {
     return "(" + holding(text) + "\n)*";
@@ -136,16 +130,11 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
     QTest::mousePress(held, Qt::LeftButton);
     QTest::qWait(hold_msec);
 
-    if (loss == "hidden") {
-        window->hide();
-    } else if (loss == "minimised") {
-        window->showMinimized();
-    } else if (loss == "closed") {
-        QVERIFY(window->close());
-    } else if (loss == "close button") {
-        // From the keyboard in a real session; a direct click here.
+    // The close button is clicked from the keyboard in a real session.
+    if (loss == "close button")
         button(*window, "btn_close")->click();
-    }
+    else
+        lose_window(*window, loss);
 
     compare_events(capture->events(), held_then_clicked(name));
     if (QTest::currentTestFailed())

@@ -19,12 +19,6 @@
 
 namespace {
 
-// Long enough for a few holding ticks on a loaded machine, far below the
-// 2000 ms of a long click.
-const int hold_msec = 350;
-// Long enough for several ticks, had the holding timer survived.
-const int quiet_msec = 500;
-
 // What a held key sends from its press to the end of its hold, the end being
 // a click (the hold is far below the long-click threshold). `between` stands
 // for what the way of losing the key adds before the end.
@@ -195,15 +189,8 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
         // handled once the dialog has the keyboard.
         between = "(.*\n)*" + released("Settings") + "\n(.*\n)*xu get 13 [0-9a-f]{2}\n(.*\n)*";
         launch_settings([] {});
-    } else if (loss == "minimised") {
-        window->showMinimized();
-    } else if (loss == "hidden") {
-        window->hide();
-    } else if (loss == "closed") {
-        QVERIFY(window->close());
-    } else if (loss == "close button") {
-        QTest::mouseClick(button(*window, "btn_close"), Qt::LeftButton);
-        QVERIFY(!window->isVisible());
+    } else {
+        lose_window(*window, loss);
     }
 
     compare_events(capture->events(), held_key_events(key, between));

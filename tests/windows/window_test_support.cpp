@@ -154,6 +154,22 @@ QPushButton *button(QWidget &window, const QString &name)
     return b;
 }
 
+void lose_window(QWidget &window, const QString &way)
+{
+    if (way == "hidden") {
+        window.hide();
+    } else if (way == "minimised") {
+        window.showMinimized();
+    } else if (way == "closed") {
+        QVERIFY(window.close());
+    } else if (way == "close button") {
+        QTest::mouseClick(button(window, "btn_close"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    } else {
+        QFAIL(qPrintable("no such way to lose the window: " + way));
+    }
+}
+
 void run_step(QWidget &window, const QString &step)
 {
     if (step.startsWith(QLatin1String("press:"))) {

@@ -41,6 +41,16 @@ QStringList camera_requests();
 // The named push button of a window.
 QPushButton *button(QWidget &window, const QString &name);
 
+// Long enough for a few holding ticks on a loaded machine, far below the
+// 2000 ms of a long click.
+const int hold_msec = 350;
+// Long enough for several ticks, had the holding timer survived.
+const int quiet_msec = 500;
+
+// Takes the window away from the user in one of these ways: "hidden",
+// "minimised", "closed" (a close from the window system) or "close button".
+void lose_window(QWidget &window, const QString &way);
+
 // Runs one step of a scripted sequence against the window:
 //   "btn_set"        click (press and release inside at once)
 //   "btn_top@2600"   press, hold for 2600 ms, release inside
