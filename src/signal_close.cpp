@@ -41,10 +41,13 @@ void restore_default_actions()
 
 Signal_Close::Signal_Close(QWidget *window, QObject *parent) : QObject(parent), window(window)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) != 0) {
         signal_pipe[0] = signal_pipe[1] = -1;
         return; // the signals keep their default action
     }
+    for (int fd : signal_pipe)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // The handler must never block on a full pipe.
     ::fcntl(signal_pipe[0], F_SETFL, ::fcntl(signal_pipe[0], F_GETFL) | O_NONBLOCK);
     notifier = new QSocketNotifier(signal_pipe[1], QSocketNotifier::Read, this);
     connect(notifier, SIGNAL(activated(int)), this, SLOT(handle_signal()));
