@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools qt5-qmake
   libgtest-dev libbenchmark-dev
-  xvfb xauth xkb-data x11-xkb-utils x11-xserver-utils x11vnc xdotool imagemagick x11-utils
+  xvfb xauth xkb-data x11-xkb-utils x11vnc xdotool imagemagick x11-utils
   fonts-liberation2 fonts-dejavu-core
   g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
 )

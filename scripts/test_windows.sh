@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-compiles the camera module, a console probe and the Windows resource
-# script with mingw-w64 into the given directory (default: build-win), then
-# runs the probe under Wine and checks what it printed. Needs no Qt.
+# script with mingw-w64 into the given directory (default: build-win), runs
+# the probe under Wine and checks what it printed; and compiles (without
+# linking) the panel's sources for Windows against the host's Qt headers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build-win}"

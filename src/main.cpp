@@ -7,6 +7,7 @@
 #if !defined(Q_OS_WIN)
 #include "signal_close.h"
 
+#include <csignal>
 #include <cstdio>
 #endif
 
@@ -27,17 +28,31 @@ int main(int argc, char *argv[])
     // default style elsewhere puts a dark bevel under the direction pad.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
 #endif
-    QApplication app(argc, argv);
-    Main_Widget window;
+    int result = 0;
 #if !defined(Q_OS_WIN)
-    Signal_Close signal_close(&window);
+    int signal_number = 0;
 #endif
-    window.show();
-    int result = app.exec();
+    {
+        QApplication app(argc, argv);
+        Main_Widget window;
 #if !defined(Q_OS_WIN)
-    // Closed by a signal: say so in the exit status, as the shell would.
-    if (signal_close.signal_number())
-        result = 128 + signal_close.signal_number();
+        Signal_Close signal_close(&window);
+#endif
+        window.show();
+        result = app.exec();
+#if !defined(Q_OS_WIN)
+        signal_number = signal_close.signal_number();
+#endif
+    }
+#if !defined(Q_OS_WIN)
+    // Closed by a signal: once everything is put away, end by that signal,
+    // so that whoever sent it (a shell's Ctrl+C, a service manager) sees it
+    // did its work.
+    if (signal_number) {
+        std::fflush(stdout);
+        std::signal(signal_number, SIG_DFL);
+        std::raise(signal_number);
+    }
 #endif
     return result;
 }

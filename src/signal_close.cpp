@@ -13,6 +13,11 @@
 namespace {
 
 const int handled_signals[] = {SIGTERM, SIGINT, SIGHUP};
+const int signal_count = sizeof handled_signals / sizeof handled_signals[0];
+
+// The actions the process had before, to go back to.
+struct sigaction previous_actions[signal_count];
+bool taken[signal_count] = {};
 
 // [0] is written by the handler, [1] read by the event loop.
 int signal_pipe[2] = {-1, -1};
@@ -28,13 +33,13 @@ void on_signal(int number)
     errno = saved_errno;
 }
 
-void restore_default_actions()
+void restore_previous_actions()
 {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int number : handled_signals)
-        ::sigaction(number, &action, nullptr);
+    for (int i = 0; i < signal_count; ++i) {
+        if (taken[i])
+            ::sigaction(handled_signals[i], &previous_actions[i], nullptr);
+        taken[i] = false;
+    }
 }
 
 } // namespace
@@ -56,17 +61,23 @@ Signal_Close::Signal_Close(QWidget *window, QObject *parent) : QObject(parent), 
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : handled_signals)
-        ::sigaction(number, &action, nullptr);
+    for (int i = 0; i < signal_count; ++i) {
+        // A signal ignored from the start (nohup, a background job) stays
+        // ignored: whoever started the panel asked for that.
+        if (::sigaction(handled_signals[i], nullptr, &previous_actions[i]) != 0 ||
+            previous_actions[i].sa_handler == SIG_IGN)
+            continue;
+        taken[i] = ::sigaction(handled_signals[i], &action, nullptr) == 0;
+    }
 }
 
 Signal_Close::~Signal_Close()
 {
     if (signal_pipe[0] < 0)
         return;
-    // Back to the default action before the pipe goes, so a late signal
+    // The previous actions come back before the pipe goes, so a late signal
     // cannot write into a descriptor that has been reused.
-    restore_default_actions();
+    restore_previous_actions();
     delete notifier;
     ::close(signal_pipe[0]);
     ::close(signal_pipe[1]);
@@ -81,7 +92,7 @@ void Signal_Close::handle_signal()
     received = byte;
     // From here on a second signal ends the program at once, should the
     // close itself hang.
-    restore_default_actions();
+    restore_previous_actions();
     // A modal dialog runs its own loop inside the window's slot: it goes
     // first, then the window closes as its close button closes it.
     if (QWidget *modal = QApplication::activeModalWidget())

@@ -133,6 +133,7 @@ private:
     void set_camera_icon(bool on);
     void init_key_map();
     int find_key_hold(const QKeyEvent *event) const;
+    bool held_by_key(const State_Button *button) const;
     void release_key_button(State_Button *button);
     void end_key_holds();
     void end_mouse_holds();

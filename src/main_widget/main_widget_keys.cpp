@@ -47,13 +47,13 @@ void Main_Widget::init_key_map()
 }
 
 // The hold that the event's physical key began, or -1. Where the platform
-// gives no scan codes, the key code has to do.
+// gives no scan code, the key code has to do.
 int Main_Widget::find_key_hold(const QKeyEvent *event) const
 {
     const quint32 scan_code = event->nativeScanCode();
     for (int i = 0; i < key_holds.size(); ++i) {
         const Key_Hold &hold = key_holds.at(i);
-        if (scan_code ? hold.scan_code == scan_code : hold.key == event->key())
+        if (scan_code && hold.scan_code ? hold.scan_code == scan_code : hold.key == event->key())
             return i;
     }
     return -1;
@@ -68,7 +68,8 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
         int held = find_key_hold(event);
         // Repeats of a key that holds its button change nothing. A press the
         // toolkit flags as a repeat although its key holds nothing is a fresh
-        // press: the flag can outlive a key released in another window.
+        // press: the flag can outlive a key released in another window. (A
+        // key still down when the keyboard comes back thus starts again.)
         if (event->isAutoRepeat() && held >= 0)
             return;
         if (held >= 0 && key_holds.at(held).button != button) {
@@ -93,9 +94,14 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
         const int held = find_key_hold(event);
         if (held >= 0) {
             // The held key's release ends its hold whatever key code the
-            // modifiers or Num Lock have given it since the press.
-            if (!event->isAutoRepeat())
-                release_key_button(key_holds.takeAt(held).button);
+            // modifiers or Num Lock have given it since the press; a button
+            // that a second key (the keypad's Up beside the arrow) holds too
+            // waits for that key.
+            if (!event->isAutoRepeat()) {
+                State_Button *button = key_holds.takeAt(held).button;
+                if (!held_by_key(button))
+                    release_key_button(button);
+            }
             return;
         }
         if (key_map.contains(event->key())) {
@@ -103,15 +109,18 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
             // a release without a hold, unless another key holds it, whose
             // own release is to end that hold.
             State_Button *button = key_map.value(event->key());
-            const bool held_by_other_key =
-                std::any_of(key_holds.cbegin(), key_holds.cend(),
-                            [button](const Key_Hold &hold) { return hold.button == button; });
-            if (!event->isAutoRepeat() && !held_by_other_key)
+            if (!event->isAutoRepeat() && !held_by_key(button))
                 release_key_button(button);
             return;
         }
     }
     QWidget::keyReleaseEvent(event);
+}
+
+bool Main_Widget::held_by_key(const State_Button *button) const
+{
+    return std::any_of(key_holds.cbegin(), key_holds.cend(),
+                       [button](const Key_Hold &hold) { return hold.button == button; });
 }
 
 void Main_Widget::release_key_button(State_Button *button)
@@ -137,11 +146,12 @@ void Main_Widget::end_mouse_holds()
     for (State_Button *button : buttons) {
         if (button->window() != this || !button->is_held())
             continue;
-        // The window's own buttons started nothing, and their click would act
-        // on a window that is going away: their hold just ends.
-        const bool window_button =
-            button == ui->btn_min || button == ui->btn_close || button == ui->btn_logo;
-        send_release(button, window_button ? QPointF(-1, -1) : QPointF(1, 1));
+        // The window's own buttons and Settings started nothing, and their
+        // click would act on a window that is going away (re-show it, fold
+        // it, open a modal dialog over it): their hold just ends.
+        const bool no_click = button == ui->btn_min || button == ui->btn_close ||
+                              button == ui->btn_logo || button == ui->btn_setting;
+        send_release(button, no_click ? QPointF(-1, -1) : QPointF(1, 1));
     }
 }
 

@@ -26,19 +26,29 @@ for d in $(seq 91 140); do
     if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then disp=":$d"; break; fi
 done
 [ -n "$disp" ] || { echo "no free X display"; exit 1; }
-# Xvfb's key repeat sends release/press pairs whose timestamps do not always
-# match, which no client can tell from real taps; a held key here must stay
-# one press, as on a desktop whose repeats the toolkit recognises.
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp -ardelay 600000 -arinterval 600000 >"$art/xvfb.out" 2>&1 &
-xvfb_pid=$!
 app_pid=""
+xvfb_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    kill "$xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
 export DISPLAY="$disp"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# start_x [ARGS...]: (re)starts the X server with extra arguments. Xvfb's key
+# repeat sends release/press pairs whose timestamps do not always match, which
+# no client can tell from real taps; a held key here stays one press, as on a
+# desktop whose repeats the toolkit recognises, unless a case asks for repeat
+# (xset cannot change it on Xvfb).
+start_x() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp "$@" >>"$art/xvfb.out" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+start_x -ardelay 600000 -arinterval 600000
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # start_panel NAME [ENV=VALUE...]: starts the panel, waits for its window.
@@ -280,35 +290,6 @@ if start_panel shift-digit; then
     close_panel shift-digit
 fi
 
-echo "# the first tap after the keyboard comes back, key repeat on"
-if start_panel tap-back; then
-    xmessage -geometry +700+600 other >/dev/null 2>&1 &
-    other_pid=$!
-    other=""
-    for _ in $(seq 50); do
-        other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)
-        [ -n "$other" ] && break
-        sleep 0.1
-    done
-    expect "tap-back: key repeat switched on" xset r rate 250 30
-    xdotool keydown Up
-    sleep 1.2
-    xdotool windowfocus --sync "$other" 2>/dev/null
-    sleep 0.5
-    xdotool keyup Up
-    sleep 0.3
-    xset r rate 600000 1 # off again, as for the other cases
-    xdotool windowfocus --sync "$wid" 2>/dev/null
-    sleep 0.5
-    starts=$(count '^cc set id=11 value=1 ')
-    tap_key Up
-    expect "tap-back: the tap starts the tilt again" test "$(count '^cc set id=11 value=1 ')" -gt "$starts"
-    expect "tap-back: and stops it (last tilt request: $(last_tilt))" test "$(last_tilt)" = "value=0"
-    kill "$other_pid" 2>/dev/null
-    wait "$other_pid" 2>/dev/null
-    close_panel tap-back
-fi
-
 echo "# a mouse hold on Near when the window is unmapped"
 if start_panel unmap; then
     click Ui_Main btn_logo
@@ -351,6 +332,34 @@ if start_panel term; then
     expect "term: the panel exits with 143 (128 + TERM), got $rc" test "$rc" = 143
     expect "term: the pan is stopped before the exit" has '^cc set id=10 value=0 flags=0x10 hr=0x00000000$'
     expect "term: its trace is written" grep -q 'MoveLeft Stop!!!' "$out"
+fi
+
+echo "# the first tap after the keyboard comes back, key repeat on"
+start_x # the server's own key repeat
+if start_panel tap-back; then
+    xmessage -geometry +700+600 other >/dev/null 2>&1 &
+    other_pid=$!
+    other=""
+    for _ in $(seq 50); do
+        other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    xdotool keydown Up
+    sleep 1.2
+    xdotool windowfocus --sync "$other" 2>/dev/null
+    sleep 0.5
+    xdotool keyup Up
+    sleep 0.3
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+    sleep 0.5
+    starts=$(count '^cc set id=11 value=1 ')
+    tap_key Up
+    expect "tap-back: the tap starts the tilt again" test "$(count '^cc set id=11 value=1 ')" -gt "$starts"
+    expect "tap-back: and stops it (last tilt request: $(last_tilt))" test "$(last_tilt)" = "value=0"
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+    close_panel tap-back
 fi
 
 echo

@@ -39,6 +39,8 @@ QStringList held_then_clicked(const QString &name)
                     released("Tele")};
     if (name == "btn_3")
         return {pressed("3"), ticks("3") + "xu set 11 83", released("3")};
+    if (name == "btn_setting") // no click: it would open the dialog
+        return {pressed("Settings") + "(\n" + holding("Settings") + ")*"};
     return {}; // the window's own buttons: nothing at all
 }
 
@@ -68,6 +70,7 @@ private slots:
     void signal_closes_the_window_data();
     void signal_closes_the_window();
     void signal_closes_the_settings_dialog_first();
+    void signal_ignored_from_the_start_stays_ignored();
 
 private:
     std::unique_ptr<Main_Widget> window;
@@ -117,6 +120,8 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes_data()
     QTest::newRow("minimise button, hidden") << "btn_min" << "hidden";
     QTest::newRow("close button, closed") << "btn_close" << "closed";
     QTest::newRow("logo, hidden") << "btn_logo" << "hidden";
+    QTest::newRow("Settings, closed") << "btn_setting" << "closed";
+    QTest::newRow("Settings, minimised") << "btn_setting" << "minimised";
 }
 
 // The button's release never comes, so the window ends the hold as a release
@@ -130,11 +135,22 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
     QTest::mousePress(held, Qt::LeftButton);
     QTest::qWait(hold_msec);
 
-    // The close button is clicked from the keyboard in a real session.
+    // A dialog opened by the loss would run its loop inside it: this closes
+    // it again and tells.
+    auto modal_seen = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [modal_seen] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            *modal_seen = true;
+            modal->close();
+        }
+    });
+    // A real close button cannot be clicked with another button held down;
+    // this stands for any close the panel itself makes meanwhile.
     if (loss == "close button")
         button(*window, "btn_close")->click();
     else
         lose_window(*window, loss);
+    QVERIFY(!*modal_seen);
 
     compare_events(capture->events(), held_then_clicked(name));
     if (QTest::currentTestFailed())
@@ -286,6 +302,23 @@ void Tst_Main_Window_Close::signal_closes_the_settings_dialog_first()
     QCOMPARE(signal_close.signal_number(), int(SIGTERM));
     QCOMPARE(sim::camera().tiltMoving, 0);
     QCOMPARE(camera_requests().filter("cc set 11 0").size(), 1);
+}
+
+// Started under nohup: HUP was ignored before the panel came up, and stays so.
+void Tst_Main_Window_Close::signal_ignored_from_the_start_stays_ignored()
+{
+    std::signal(SIGHUP, SIG_IGN);
+    {
+        Signal_Close signal_close(window.get());
+        std::raise(SIGHUP);
+        QTest::qWait(quiet_msec);
+        QVERIFY(window->isVisible());
+        QCOMPARE(signal_close.signal_number(), 0);
+    }
+    struct sigaction action = {};
+    QCOMPARE(::sigaction(SIGHUP, nullptr, &action), 0);
+    QVERIFY(action.sa_handler == SIG_IGN);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 QTEST_MAIN(Tst_Main_Window_Close)

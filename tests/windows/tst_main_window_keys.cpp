@@ -285,6 +285,14 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
                        "(" + holding("") + "\n)*mark\n(" + holding("") + "\n)*cc set 11 0",
                        released("")}
         << "btn_top" << tilt_click;
+    QTest::newRow("arrow Up and keypad Up: the button waits for the second")
+        << QStringList{"down Up/111", "down Up/80 kp", "wait", "up Up/111", "mark", "wait",
+                       "up Up/80 kp"}
+        << QStringList{"cc set 11 1", pressed(""), "(" + holding("") + "\n)*cc set 11 1",
+                       pressed(""),
+                       "(" + holding("") + "\n)*mark\n(" + holding("") + "\n)*cc set 11 0",
+                       released("")}
+        << "btn_top" << tilt_click;
     QTest::newRow("repeats of the held key change nothing")
         << QStringList{"down Up/111",        "up Up/111 repeat", "down Up/111 repeat", "wait",
                        "up Up/111 repeat",   "down Up/111 repeat", "up Up/111"}
@@ -294,6 +302,9 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
     QTest::newRow("a press flagged as a repeat with no hold is a fresh press")
         << QStringList{"down Up/111 repeat", "wait", "up Up/111"} << tilt_up_hold() << "btn_top"
         << tilt_click;
+    QTest::newRow("a press without a scan code, its release with one")
+        << QStringList{"down 3/0", "wait", "up 3/12"} << preset_3_recall() << "btn_3"
+        << recall_click;
     QTest::newRow("with no scan codes the key code is the key")
         << QStringList{"down 3/0", "wait", "up 3/0"} << preset_3_recall() << "btn_3"
         << recall_click;
