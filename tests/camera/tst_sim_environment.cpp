@@ -129,20 +129,32 @@ TEST(SimEnvironment, UnwritableLogIsReportedOnceAndTheCameraGoesOn)
     ReleaseDevice();
 }
 
+// The log is a FIFO, created afresh, with a reader that reads only when
+// the test does.
+class FifoLog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = std::getenv("PTZPANEL_SIM_LOG");
+        if (!path)
+            GTEST_SKIP() << "run with PTZPANEL_SIM_LOG naming a FIFO to create";
+        defaultSigpipe();
+        makeFifo(path);
+        reader = ::open(path, O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        sim::captureDebugOutput(true);
+    }
+
+    const char *path = nullptr;
+    int reader = -1;
+};
+
 // A FIFO with a reader is a log like a file; once its reader has gone, the
 // next write fails with a broken pipe, which is reported once and does not end
 // the process.
-TEST(SimEnvironment, FifoLogWorksUntilItsReaderLeaves)
+TEST_F(FifoLog, WorksUntilItsReaderLeaves)
 {
-    const char *path = std::getenv("PTZPANEL_SIM_LOG");
-    if (!path)
-        GTEST_SKIP() << "run with PTZPANEL_SIM_LOG naming a FIFO to create";
-    defaultSigpipe();
-    makeFifo(path);
-    const int reader = ::open(path, O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0) << std::strerror(errno);
-    sim::captureDebugOutput(true);
-
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(SetPreset(7), 1);
     char buf[256];
@@ -162,18 +174,10 @@ TEST(SimEnvironment, FifoLogWorksUntilItsReaderLeaves)
 
 // A reader that never reads fills the FIFO; the camera does not wait for it
 // to drain but gives the log up, and what the reader does get is whole lines.
-TEST(SimEnvironment, FullFifoLogIsGivenUpWithoutWaiting)
+TEST_F(FifoLog, FullIsGivenUpWithoutWaiting)
 {
-    const char *path = std::getenv("PTZPANEL_SIM_LOG");
-    if (!path)
-        GTEST_SKIP() << "run with PTZPANEL_SIM_LOG naming a FIFO to create";
-    defaultSigpipe();
-    makeFifo(path);
-    const int reader = ::open(path, O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0) << std::strerror(errno);
     const long capacity = ::fcntl(reader, F_GETPIPE_SZ);
     ASSERT_GT(capacity, 0);
-    sim::captureDebugOutput(true);
 
     // Each request writes a line of more than 40 bytes: enough of them fill
     // the FIFO twice over.
