@@ -89,7 +89,7 @@ trap cleanup EXIT
 fail() {
   keep_logs=1
   {
-    echo "The $1 did not start; its output (kept in $2):"
+    echo "The $1 did not start$late; its output (kept in $2):"
     sed 's/^/  /' "$2"
   } >&2
   exit 1
@@ -97,14 +97,19 @@ fail() {
 
 # await_line FILE PID: waits until FILE holds a whole line, the server's word
 # that it is ready, and puts it in $ready. Fails if the server ends first or
-# is not ready within a minute; exits at once on a caught signal. It runs in
-# this shell, not in a subshell, which would not see the traps.
-ready=""
+# is not ready within a minute (then $late says so); exits at once on a
+# caught signal. It runs in this shell, not in a subshell, which would not
+# see the traps.
+ready="" late=""
 await_line() {
   local tenths=600
   until IFS= read -r ready <"$1"; do
     [ -z "$caught" ] || exit "$caught"
-    ours "$2" && [ "$tenths" -gt 0 ] || return 1
+    ours "$2" || return 1
+    if [ "$tenths" -eq 0 ]; then
+      late=" within a minute"
+      return 1
+    fi
     tenths=$((tenths - 1))
     sleep 0.1 || true
   done
