@@ -34,12 +34,14 @@ running() {
     stat=${stat##*) }
     [ -n "$stat" ] && [ "${stat%% *}" != Z ]
 }
+# (cat, not awk, opens the files: a process gone between the listing and the
+# reading would end mawk and hide every process after it)
 children_of() {
-    awk -v parent="$1" '{
+    cat /proc/[0-9]*/stat 2>/dev/null | awk -v parent="$1" '{
         name = $0; sub(/^[0-9]+ \(/, "", name); sub(/\) [^)]*$/, "", name)
         rest = $0; sub(/.*\) /, "", rest); split(rest, field, " ")
         if (field[2] == parent) print $1, name
-    }' /proc/[0-9]*/stat 2>/dev/null
+    }'
 }
 # (read here, not by a grep whose own command line would hold the text)
 command_lines_with() {
