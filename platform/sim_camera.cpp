@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sim;
 using namespace sim::detail;
@@ -47,7 +53,8 @@ struct Platform
     std::map<Interface, long> refs;
     std::vector<Interface> destroyed;
     int strings = 0;
-    std::FILE *log = nullptr;
+    int logFd = -1;
+    bool logIsFifo = false;
     std::string logPath;
     bool logOpened = false;
 };
@@ -64,15 +71,77 @@ Platform &platform()
     return p;
 }
 
+// The reason a log failed, in the user's terms where the system's words would
+// puzzle: ENXIO is how a FIFO nobody reads refuses a non-blocking open, and
+// EAGAIN how a full one refuses a write.
+std::string logFailureReason(int error, bool fifo)
+{
+    if (fifo && error == ENXIO)
+        return "no process has it open for reading";
+    if (fifo && error == EAGAIN)
+        return "its reader is not keeping up";
+    return std::strerror(error);
+}
+
 // A log that was asked for but cannot be written is given up: the user hears
 // why once, and the camera goes on without it.
 void dropLog(Platform &p, int error)
 {
     std::fprintf(stderr, "PTZPANEL_SIM_LOG: cannot append to %s: %s; going on without the log\n",
-                 p.logPath.c_str(), std::strerror(error));
-    if (p.log)
-        std::fclose(p.log);
-    p.log = nullptr;
+                 p.logPath.c_str(), logFailureReason(error, p.logIsFifo).c_str());
+    if (p.logFd >= 0)
+        ::close(p.logFd);
+    p.logFd = -1;
+}
+
+// Writes all of text, or returns the errno that stopped it. The log is opened
+// non-blocking, so a full FIFO fails instead of freezing the caller. A reader
+// that went away must cost the log, not the process: SIGPIPE is held back in
+// this thread only (the program's own handling of it is not ours to change),
+// and the one this write raised is taken back before the mask is restored.
+int writeAll(int fd, const std::string &text)
+{
+    sigset_t pipeOnly, saved, pending;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &saved);
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE);
+
+    int error = 0;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += std::size_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+    }
+
+    if (error == EPIPE && !pendingBefore) {
+        const timespec now = {0, 0};
+        while (sigtimedwait(&pipeOnly, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return error;
+}
+
+void openLog(Platform &p, const char *path)
+{
+    p.logPath = path;
+    // Non-blocking, so that a FIFO with no reader fails at once (ENXIO)
+    // instead of waiting for one.
+    p.logFd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int error = errno;
+    struct stat st;
+    p.logIsFifo = (p.logFd >= 0 ? ::fstat(p.logFd, &st) : ::stat(path, &st)) == 0 &&
+                  S_ISFIFO(st.st_mode);
+    if (p.logFd < 0)
+        dropLog(p, error);
 }
 
 void writeLogLine(const std::string &line)
@@ -81,20 +150,13 @@ void writeLogLine(const std::string &line)
     if (!p.logOpened) {
         p.logOpened = true;
         const char *path = std::getenv("PTZPANEL_SIM_LOG");
-        if (path && *path) {
-            p.logPath = path;
-            p.log = std::fopen(path, "a");
-            if (!p.log)
-                dropLog(p, errno);
-        }
+        if (path && *path)
+            openLog(p, path);
     }
-    if (p.log) {
-        // Some files open but refuse every write (a full disk, /dev/full).
-        errno = 0;
-        std::fputs(line.c_str(), p.log);
-        std::fputc('\n', p.log);
-        if (std::fflush(p.log) != 0 || std::ferror(p.log))
-            dropLog(p, errno ? errno : EIO);
+    // Some files open but refuse every write (a full disk, /dev/full).
+    if (p.logFd >= 0) {
+        if (const int error = writeAll(p.logFd, line + '\n'))
+            dropLog(p, error);
     }
 }
 

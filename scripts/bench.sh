@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build-bench"
 
-"$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" bench
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DPTZPANEL_BUILD_BENCH=ON \
   -DPTZPANEL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target bench_camera bench_gui bench_memory

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the panel and starts it against the
-# simulated camera. Without a display it starts a private Xvfb with a VNC
-# server that listens on loopback only.
+# simulated camera. Without a display it starts a private X server and a VNC
+# server for it, both open to this user only, and prints how to reach them.
 #
 # PTZPANEL_APP names an already built panel to start as it is, with no set-up
 # and no build (the end-to-end tests use it). PTZPANEL_DISPLAY and
-# PTZPANEL_VNC_PORT choose the private display's number and the VNC port.
+# PTZPANEL_VNC_PORT force the private display's number and the VNC port;
+# otherwise each run takes free ones.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -n "${PTZPANEL_APP:-}" ]; then
   app="$PTZPANEL_APP"
 else
-  bash "$root/scripts/setup.sh"
+  bash "$root/scripts/setup.sh" run
   bash "$root/scripts/build.sh" "$root/build" -DPTZPANEL_BUILD_TESTS=OFF
   app="$root/build/src/ptzpanel"
 fi
@@ -20,46 +21,163 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$app" "$@"
 fi
 
-display=":${PTZPANEL_DISPLAY:-77}"
-port="${PTZPANEL_VNC_PORT:-5900}"
-xvfb_pid="" vnc_pid="" app_pid=""
-# However the script ends (the panel closed, Ctrl+C, or INT, TERM or HUP sent
-# to the script itself), the panel and both servers end with it, the panel
-# first so that it does not outlive its X server.
+for forced in PTZPANEL_DISPLAY PTZPANEL_VNC_PORT; do
+  if [ -n "${!forced:-}" ] && ! [[ ${!forced} =~ ^[0-9]{1,5}$ ]]; then
+    echo "$forced must be a number, not '${!forced}'" >&2
+    exit 2
+  fi
+done
+
+# A trap only notes the signal; the main line acts on it. So no signal can
+# fall between starting a process and recording its id, and the panel is
+# always stopped before the servers it runs on.
+caught=""
+trap 'caught=129' HUP
+trap 'caught=130' INT
+trap 'caught=143' TERM
+
+xvfb_pid="" vnc_pid="" app_pid="" keep_logs=""
+
+# Whether PID is still a live child of this script: a process that has ended
+# (a zombie) or a number reused by someone else is never signalled. Only
+# builtins here, so that a signal to the whole group cannot make it lie.
+ours() {
+  local stat
+  IFS= read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  set -- $stat
+  [ "$1" != Z ] && [ "$2" = $$ ]
+}
+
+# stop PID SECONDS: TERM, a grace period to close, then KILL; and reap it.
+stop() {
+  local pid="$1" tenths=$(($2 * 10))
+  [ -n "$pid" ] || return 0
+  if ours "$pid"; then
+    kill -TERM "$pid" 2>/dev/null || true
+    while ours "$pid" && [ "$tenths" -gt 0 ]; do
+      sleep 0.1 || true
+      tenths=$((tenths - 1))
+    done
+    ours "$pid" && kill -KILL "$pid" 2>/dev/null
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+# However the script ends, the panel closes first, while its display is still
+# there, then the VNC server, then the X server.
 cleanup() {
   trap '' INT TERM HUP
-  local pid
-  for pid in "$app_pid" "$vnc_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+  stop "$app_pid" 10
+  stop "$vnc_pid" 5
+  stop "$xvfb_pid" 5
+  if [ -n "$keep_logs" ]; then
+    local file
+    for file in "$private"/*; do
+      [[ $file == *.log ]] || rm -f "$file"
+    done
+  else
+    rm -rf "$private"
+  fi
+}
+# Cookies, password and the servers' output live in a directory that only
+# this user can open (mktemp makes it so).
+private="$(mktemp -d "${TMPDIR:-/tmp}/ptzpanel.XXXXXX")"
+trap cleanup EXIT
+
+# fail WHAT LOG: the server did not come up; its own words say why.
+fail() {
+  keep_logs=1
+  {
+    echo "The $1 did not start$late; its output (kept in $2):"
+    sed 's/^/  /' "$2"
+  } >&2
+  exit 1
+}
+
+# await_line FILE PID: waits until FILE holds a whole line, the server's word
+# that it is ready, and puts it in $ready. Fails if the server ends first or
+# is not ready within a minute (then $late says so); exits at once on a
+# caught signal. It runs in this shell, not in a subshell, which would not
+# see the traps.
+ready="" late=""
+await_line() {
+  local tenths=600
+  until IFS= read -r ready <"$1"; do
+    [ -z "$caught" ] || exit "$caught"
+    ours "$2" || return 1
+    if [ "$tenths" -eq 0 ]; then
+      late=" within a minute"
+      return 1
+    fi
+    tenths=$((tenths - 1))
+    sleep 0.1 || true
   done
 }
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The servers run in sessions of their own: Ctrl+C and a hang-up of the
+# terminal reach this script only, which then stops everything in order.
+#
+# The X server admits only clients that hold a fresh cookie. The server reads
+# every cookie of its file whatever display it is filed under, so it can be
+# written before the server has picked its display; the clients' file gets
+# the right display afterwards. Cookies and the VNC password travel through
+# pipes and private files only, never through a command line.
+cookie="$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')"
+: >"$private/server.xauth"
+: >"$private/client.xauth"
+printf 'add :0 . %s\n' "$cookie" | xauth -q -f "$private/server.xauth" source -
+: >"$private/display"
+display_arg=()
+[ -z "${PTZPANEL_DISPLAY:-}" ] || display_arg=(":$PTZPANEL_DISPLAY")
+setsid Xvfb "${display_arg[@]}" -displayfd 3 -auth "$private/server.xauth" \
+  -screen 0 1024x768x24 -nolisten tcp 3>"$private/display" </dev/null >"$private/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+await_line "$private/display" "$xvfb_pid" || fail "X server (Xvfb)" "$private/xvfb.log"
+export DISPLAY=":$ready" XAUTHORITY="$private/client.xauth"
+printf 'add %s . %s\n' "$DISPLAY" "$cookie" | xauth -q -f "$XAUTHORITY" source -
 
-x11vnc -display "$display" -localhost -rfbport "$port" -forever -shared -quiet -nopw \
-  >/dev/null 2>&1 &
+# A password of 8 letters and digits (all that VNC's own scheme uses), drawn
+# without bias; x11vnc deletes the file once it has read it.
+alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789
+password=""
+while [ ${#password} -lt 8 ]; do
+  for byte in $(od -An -tu1 -N16 /dev/urandom); do
+    if [ "$byte" -lt 248 ] && [ ${#password} -lt 8 ]; then
+      password+=${alphabet:byte%62:1}
+    fi
+  done
+done
+printf '%s\n' "$password" >"$private/vnc.pass"
+port_arg=()
+[ -z "${PTZPANEL_VNC_PORT:-}" ] || port_arg=(-rfbport "$PTZPANEL_VNC_PORT")
+: >"$private/vnc.port"
+setsid x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost "${port_arg[@]}" \
+  -passwdfile "rm:$private/vnc.pass" -forever -shared -quiet -flag "$private/vnc.port" \
+  </dev/null >"$private/x11vnc.log" 2>&1 &
 vnc_pid=$!
+await_line "$private/vnc.port" "$vnc_pid" || fail "VNC server (x11vnc)" "$private/x11vnc.log"
+port="${ready#PORT=}"
 
 cat <<MSG
-No display found: the panel runs on a private X server ($display).
-A VNC server for it listens on 127.0.0.1:$port only. From your own machine:
+No display found: the panel runs on a private X server, display $DISPLAY,
+open to this user only (authority file $XAUTHORITY).
+A VNC server for it listens on 127.0.0.1:$port only, password $password
+(made for this run). From your own machine:
   ssh -L $port:127.0.0.1:$port <this host>
-  then point a VNC viewer at localhost:$port
+  then point a VNC viewer at localhost:$port and give it the password
 Close the panel with its close button (or Ctrl+C here) to stop.
 MSG
-# In the background, so that a signal's trap runs at once instead of after
-# the panel has been closed.
-DISPLAY="$display" "$app" "$@" &
+[ -z "$caught" ] || exit "$caught"
+
+# In a session of its own too, so that it hears of a signal from this script
+# only, after the servers it needs are known to be up.
+setsid "$app" "$@" </dev/null &
 app_pid=$!
 status=0
 wait "$app_pid" || status=$?
+# wait returns early when a trapped signal arrives; the panel is then still
+# running and cleanup closes it.
+[ -z "$caught" ] || exit "$caught"
 app_pid=""
 exit "$status"

@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the panel needs on Debian 12.
-# Only packages that are missing are installed; run as root or with sudo.
+# Installs what one purpose needs on Debian 12, only the packages that are
+# missing; run as root or with sudo.
+#   setup.sh run     building the panel and running it, also without a display
+#   setup.sh bench   that, and Google Benchmark
+#   setup.sh test    that, and the test tools, the Windows cross compiler and Wine
 set -euo pipefail
 
-PACKAGES=(
+RUN=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools qt5-qmake
-  libgtest-dev libbenchmark-dev
-  xvfb xauth xkb-data x11-xkb-utils x11vnc xdotool imagemagick x11-utils
+  xvfb xauth xkb-data x11-xkb-utils x11vnc
   fonts-liberation2 fonts-dejavu-core
+)
+BENCH=("${RUN[@]}" libbenchmark-dev)
+# openssl and x11-utils: the run script's test speaks VNC authentication and
+# asks the display who may connect
+TEST=(
+  "${BENCH[@]}"
+  libgtest-dev
+  xdotool imagemagick x11-utils openssl
   g++-mingw-w64-x86-64 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
 )
 
+case "${1:-run}" in
+run) packages=("${RUN[@]}") ;;
+bench) packages=("${BENCH[@]}") ;;
+test) packages=("${TEST[@]}") ;;
+*)
+  echo "usage: $0 [run|bench|test]" >&2
+  exit 2
+  ;;
+esac
+
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 

@@ -4,7 +4,7 @@
 # cross-compiles the camera module for Windows and runs its probe under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" test
 
 jobs="$(nproc)"
 

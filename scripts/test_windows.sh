@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build-win}"
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" test
 
 start=$SECONDS
 cmake -S "$root/tests/win32" -B "$dir" \

@@ -6,11 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,14 +71,44 @@ TEST(SimEnvironment, RequestLogWritesOneLinePerRequestAtOnce)
     ReleaseDevice();
 }
 
+// A FIFO in place of the log file, created afresh.
+void makeFifo(const char *path)
+{
+    ::unlink(path);
+    ASSERT_EQ(::mkfifo(path, 0600), 0) << std::strerror(errno);
+}
+
+std::string expectedDropLine(const std::string &path, const std::string &reason)
+{
+    return "PTZPANEL_SIM_LOG: cannot append to " + path + ": " + reason +
+           "; going on without the log\n";
+}
+
+// Whatever the runner left it at, a SIGPIPE that escaped the log would end
+// this process; and nothing of one may be left pending or blocked afterwards.
+void defaultSigpipe() { std::signal(SIGPIPE, SIG_DFL); }
+
+void expectNoSigpipeLeft()
+{
+    sigset_t set;
+    sigpending(&set);
+    EXPECT_FALSE(sigismember(&set, SIGPIPE)) << "a SIGPIPE is left pending";
+    pthread_sigmask(SIG_BLOCK, nullptr, &set);
+    EXPECT_FALSE(sigismember(&set, SIGPIPE)) << "SIGPIPE is left blocked";
+}
+
 // A log that cannot be written costs the log, not the camera. The expected
 // reason comes with the path (see CMakeLists.txt); an empty one means silence.
+// With SIM_LOG_FIFO set the path is a FIFO that nobody reads: the camera must
+// not wait for a reader.
 TEST(SimEnvironment, UnwritableLogIsReportedOnceAndTheCameraGoesOn)
 {
     const char *path = std::getenv("PTZPANEL_SIM_LOG");
     const char *reason = std::getenv("SIM_LOG_REASON");
     if (!path || !reason)
         GTEST_SKIP() << "run with PTZPANEL_SIM_LOG and SIM_LOG_REASON set";
+    if (std::getenv("SIM_LOG_FIFO"))
+        makeFifo(path);
     sim::captureDebugOutput(true);
 
     ::testing::internal::CaptureStderr();
@@ -81,14 +119,84 @@ TEST(SimEnvironment, UnwritableLogIsReportedOnceAndTheCameraGoesOn)
     const std::string printed = ::testing::internal::GetCapturedStderr();
 
     if (*reason) {
-        EXPECT_EQ(printed, "PTZPANEL_SIM_LOG: cannot append to " + std::string(path) + ": " +
-                               reason + "; going on without the log\n");
+        EXPECT_EQ(printed, expectedDropLine(path, reason));
     } else {
         EXPECT_EQ(printed, "");
     }
     EXPECT_EQ(sim::camera().presets.count(7), 1u);
     EXPECT_EQ(sim::camera().brightness, 3);
     EXPECT_EQ(sim::requestLines().size(), 4u) << "the record does not depend on the log";
+    ReleaseDevice();
+}
+
+// The log is a FIFO, created afresh, with a reader that reads only when
+// the test does.
+class FifoLog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = std::getenv("PTZPANEL_SIM_LOG");
+        if (!path)
+            GTEST_SKIP() << "run with PTZPANEL_SIM_LOG naming a FIFO to create";
+        defaultSigpipe();
+        makeFifo(path);
+        reader = ::open(path, O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        sim::captureDebugOutput(true);
+    }
+
+    const char *path = nullptr;
+    int reader = -1;
+};
+
+// A FIFO with a reader is a log like a file; once its reader has gone, the
+// next write fails with a broken pipe, which is reported once and does not end
+// the process.
+TEST_F(FifoLog, WorksUntilItsReaderLeaves)
+{
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(SetPreset(7), 1);
+    char buf[256];
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, n > 0 ? std::size_t(n) : 0),
+              "xu set sel=0x11 node=2 len=4 data=47 00 00 00 hr=0x00000000\n");
+    ::close(reader);
+
+    EXPECT_EQ(SetPreset(3), 1);
+    EXPECT_EQ(SetBrightness(3), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), expectedDropLine(path, "Broken pipe"));
+    expectNoSigpipeLeft();
+    EXPECT_EQ(sim::camera().presets.count(3), 1u);
+    EXPECT_EQ(sim::camera().brightness, 3);
+    ReleaseDevice();
+}
+
+// A reader that never reads fills the FIFO; the camera does not wait for it
+// to drain but gives the log up, and what the reader does get is whole lines.
+TEST_F(FifoLog, FullIsGivenUpWithoutWaiting)
+{
+    const long capacity = ::fcntl(reader, F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+
+    // Each request writes a line of more than 40 bytes: enough of them fill
+    // the FIFO twice over.
+    const int requests = int(2 * capacity / 40);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < requests; ++i)
+        ASSERT_EQ(SetBrightness(i % 2), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              expectedDropLine(path, "its reader is not keeping up"));
+    EXPECT_EQ(sim::camera().brightness, (requests - 1) % 2);
+
+    std::string received;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;)
+        received.append(buf, std::size_t(n));
+    ::close(reader);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back(), '\n') << "a line was cut short";
+    EXPECT_EQ(received.find("pa set id=0 value=0 flags=0x2 hr=0x00000000\n"), 0u);
     ReleaseDevice();
 }
 

@@ -334,6 +334,44 @@ if start_panel term; then
     expect "term: its trace is written" grep -q 'MoveLeft Stop!!!' "$out"
 fi
 
+# log_given_up NAME FIFO REASON: the panel still answers input (the logo
+# unfolds it, the close button ends it with 0) and has said once, on
+# standard error, that it goes on without the log, and why.
+log_given_up() {
+    local name="$1" fifo="$2" reason="$3"
+    click Ui_Main btn_logo
+    sleep 0.5
+    read_geometry "$wid"
+    expect "$name: the panel still answers (the logo unfolds it)" test "$gw x $gh" = "321 x 522"
+    close_panel "$name"
+    expect "$name: one line says the log is given up, and why" test \
+        "$(grep '^PTZPANEL_SIM_LOG:' "$out")" = "PTZPANEL_SIM_LOG: cannot append to $fifo: $reason; going on without the log"
+}
+
+echo "# a request log that is a FIFO nobody reads"
+fifo="$art/no-reader.fifo"
+rm -f "$fifo" && mkfifo "$fifo"
+if start_panel fifo-no-reader PTZPANEL_SIM_LOG="$fifo"; then
+    hold_key Up 0.3
+    log_given_up fifo-no-reader "$fifo" "no process has it open for reading"
+fi
+
+echo "# a request log that is a FIFO whose reader leaves after one line"
+fifo="$art/one-line.fifo"
+rm -f "$fifo" && mkfifo "$fifo"
+head -n 1 "$fifo" >"$art/one-line.txt" &
+head_pid=$!
+if start_panel fifo-reader-leaves PTZPANEL_SIM_LOG="$fifo"; then
+    hold_key Up 0.3
+    for _ in $(seq 100); do kill -0 "$head_pid" 2>/dev/null || break; sleep 0.1; done
+    expect "fifo-reader-leaves: the reader got its line" grep -Eq '^(cc|xu|pa) [a-z]+ .* hr=0x[0-9a-f]{8}$' "$art/one-line.txt"
+    # requests after the reader has gone
+    tap_key t
+    tap_key w
+    log_given_up fifo-reader-leaves "$fifo" "Broken pipe"
+fi
+kill "$head_pid" 2>/dev/null
+
 echo "# the first tap after the keyboard comes back, key repeat on"
 start_x # the server's own key repeat
 if start_panel tap-back; then

@@ -1,0 +1,297 @@
+#!/usr/bin/env bash
+# scripts/run.sh without a display, as a user of a shared machine meets it.
+# Each run gets a display and a VNC port of its own, and ending one leaves
+# another's panel alone. Only the user who started it gets in: the display
+# wants the run's cookie, the VNC server its password, and neither secret is
+# on a command line. However a run ends (Ctrl+C to its process group; INT,
+# TERM or HUP to the script; the panel ending) the panel goes first, while
+# its display is still there, and nothing it started is left. A server that
+# cannot start is named, with its own words, and the run fails.
+set -uo pipefail
+
+run_sh="$1"
+app="$2"
+work="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$work"
+rm -f "$work"/*.out
+
+passed=0
+failed=0
+ok() { passed=$((passed + 1)); echo "ok   - $*"; }
+not_ok() { failed=$((failed + 1)); echo "FAIL - $*"; }
+expect() { # expect DESCRIPTION COMMAND...
+    local what="$1"; shift
+    if "$@"; then ok "$what"; else not_ok "$what"; fi
+}
+
+# Straight from /proc, which needs nothing installed: whether a process is
+# still there (a zombie no longer counts), "PID NAME" of each child, and the
+# processes whose command line holds a text.
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ -n "$stat" ] && [ "${stat%% *}" != Z ]
+}
+# (cat, not awk, opens the files: a process gone between the listing and the
+# reading would end mawk and hide every process after it)
+children_of() {
+    cat /proc/[0-9]*/stat 2>/dev/null | awk -v parent="$1" '{
+        name = $0; sub(/^[0-9]+ \(/, "", name); sub(/\) [^)]*$/, "", name)
+        rest = $0; sub(/.*\) /, "", rest); split(rest, field, " ")
+        if (field[2] == parent) print $1, name
+    }'
+}
+# (read here, not by a grep whose own command line would hold the text)
+command_lines_with() {
+    local file line
+    for file in /proc/[0-9]*/cmdline; do
+        line=$(tr '\0' ' ' 2>/dev/null <"$file") || continue
+        [[ $line == *"$1"* ]] && echo "${file//[^0-9]/}: $line"
+    done
+    return 0
+}
+
+# The local addresses listening on a TCP port, in /proc/net/tcp notation.
+listeners() {
+    local hex
+    hex=$(printf '%04X' "$1")
+    awk -v p="$hex" 'FNR > 1 { split($2, a, ":"); if (a[2] == p && $4 == "0A") print a[1] }' \
+        /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+
+# The runs of the script, by name: its process (the leader of a process group
+# of its own, as a terminal's job is), its output, and once it is up, what it
+# printed (display, VNC port and password, authority file), the processes it
+# started and the panel among them.
+declare -A pid out disp port pass auth kids panel
+
+# Whatever happens, nothing of a run outlives the test.
+kill_leftovers() {
+    local name p
+    for name in "${!pid[@]}"; do
+        kill -KILL -- "-${pid[$name]}" 2>/dev/null
+        for p in ${kids[$name]:-}; do kill -KILL "$p" 2>/dev/null; done
+        wait "${pid[$name]}" 2>/dev/null
+        unset "pid[$name]"
+        if [ -n "${kids[$name]:-}" ] && [ -n "${disp[$name]:-}" ]; then
+            rm -f "/tmp/.X11-unix/X${disp[$name]}" "/tmp/.X${disp[$name]}-lock"
+        fi
+    done
+}
+trap kill_leftovers EXIT
+trap 'exit 1' INT TERM HUP
+
+# start NAME [VAR=VALUE...]: starts the script without a display. Job control
+# gives it a process group of its own and leaves INT to its default, as a
+# terminal does for a command typed at it.
+start() {
+    local name="$1"; shift
+    out[$name]="$work/$name.out"
+    set -m
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY PTZPANEL_APP="$app" "$@" \
+        bash "$run_sh" >"${out[$name]}" 2>&1 &
+    pid[$name]=$!
+    set +m
+    kids[$name]="" disp[$name]="" port[$name]="" pass[$name]="" auth[$name]="" panel[$name]=""
+}
+
+# printed NAME SED-EXPRESSION: what the run printed, picked out by sed -n.
+printed() { sed -n "$2" "${out[$1]}" | head -n 1; }
+
+# on_display NAME COMMAND...: runs an X client on the run's display, with its cookie.
+on_display() {
+    local name="$1"; shift
+    DISPLAY=":${disp[$name]}" XAUTHORITY="${auth[$name]}" "$@"
+}
+
+# await_up NAME: waits (a generous minute) until the run has printed where it
+# is, its panel shows a window on its display and its VNC port listens.
+await_up() {
+    local name="$1" wid="" names started
+    for _ in $(seq 600); do
+        running "${pid[$name]}" || break
+        disp[$name]=$(printed "$name" 's/.*display :\([0-9]*\),.*/\1/p')
+        auth[$name]=$(printed "$name" 's/.*(authority file \(.*\))\.$/\1/p')
+        port[$name]=$(printed "$name" 's/.*127\.0\.0\.1:\([0-9]*\) only, password.*/\1/p')
+        pass[$name]=$(printed "$name" 's/.*only, password \([^ ]*\)$/\1/p')
+        started=$(children_of "${pid[$name]}")
+        # every child seen, so that none is missed if the script dies early
+        kids[$name]=$(printf '%s\n' ${kids[$name]} $(echo "$started" | awk '{ print $1 }') | sort -u | tr '\n' ' ')
+        panel[$name]=$(echo "$started" | awk '$2 == "ptzpanel" { print $1 }')
+        if [ -n "${panel[$name]}" ] && [ -n "${pass[$name]}" ] && [ -n "${auth[$name]}" ]; then
+            wid=$(on_display "$name" xdotool search --onlyvisible --class ptzpanel 2>/dev/null | head -n 1)
+            [ -n "$wid" ] && [ -n "$(listeners "${port[$name]}")" ] && break
+        fi
+        sleep 0.1
+    done
+    started=$(children_of "${pid[$name]}")
+    names=$(echo "$started" | awk '{ print $2 }' | sort | tr '\n' ' ')
+    if [ -z "$wid" ] || [ "$names" != "Xvfb ptzpanel x11vnc " ]; then
+        not_ok "$name: the panel, Xvfb and x11vnc come up (found: $names)"
+        cat "${out[$name]}"
+        return 1
+    fi
+    local addr loopback=1
+    for addr in $(listeners "${port[$name]}"); do
+        case "$addr" in
+        0100007F | 00000000000000000000000001000000) ;;
+        *) loopback=0 ;;
+        esac
+    done
+    expect "$name: VNC listens on loopback only" test "$loopback" = 1
+}
+
+# await_end NAME: waits (half a minute) until the script and all it started
+# have ended, then sets status to the script's exit status.
+status=""
+await_end() {
+    local name="$1" p left
+    for _ in $(seq 300); do
+        left=""
+        for p in ${pid[$name]} ${kids[$name]}; do running "$p" && left="$left $p"; done
+        [ -z "$left" ] && break
+        sleep 0.1
+    done
+    if [ -n "$left" ]; then
+        not_ok "$name: still running after 30 s:$left"
+        cat "${out[$name]}"
+        return 1
+    fi
+    wait "${pid[$name]}"
+    status=$?
+    unset "pid[$name]"
+}
+
+# ended_cleanly NAME: nothing of the run is left (no process, no display
+# socket, no private directory), and its panel never lost its display.
+ended_cleanly() {
+    local name="$1"
+    expect "$name: the display socket is gone" test ! -e "/tmp/.X11-unix/X${disp[$name]}"
+    expect "$name: the private directory is gone" test ! -e "$(dirname "${auth[$name]}")"
+    expect "$name: no process mentions the private directory" \
+        test -z "$(command_lines_with "$(dirname "${auth[$name]}")")"
+    if grep -q 'connection broke' "${out[$name]}"; then
+        not_ok "$name: the panel closed while its display was still there"
+        cat "${out[$name]}"
+    else
+        ok "$name: the panel closed while its display was still there"
+    fi
+}
+
+# free_forced: sets forced to a display whose port 25900 + display is free
+# too, clear of the other end-to-end test and of the free ones the server
+# picks (from :0 and 5900 up). Looked up for each run, as other programs may
+# take one meanwhile.
+free_forced() {
+    local d
+    for d in $(seq 141 190); do
+        if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] &&
+            [ -z "$(listeners $((25900 + d)))" ]; then
+            forced="$d"
+            return 0
+        fi
+    done
+    echo "no free X display and port"
+    exit 1
+}
+
+echo "# ended by a signal, or by the panel ending"
+# ends_by HOW SIGNAL STATUSES: sends SIGNAL to the script's process (script),
+# to its whole process group as Ctrl+C does (group), or to the panel (panel);
+# the script must end with one of STATUSES.
+ends_by() {
+    local how="$1" sig="$2" want="$3" name="$1-$2" forced
+    free_forced
+    start "$name" PTZPANEL_DISPLAY="$forced" PTZPANEL_VNC_PORT=$((25900 + forced))
+    await_up "$name" || { kill_leftovers; return; }
+    expect "$name: the forced display and port are used" \
+        test "${disp[$name]} ${port[$name]}" = "$forced $((25900 + forced))"
+    case "$how" in
+    script) kill -"$sig" "${pid[$name]}" ;;
+    group) kill -"$sig" -- "-${pid[$name]}" ;;
+    panel) kill -"$sig" "${panel[$name]}" ;;
+    esac
+    await_end "$name" || { kill_leftovers; return; }
+    expect "$name: the script ends with $want (got $status)" grep -qw -- "$status" <<<"$want"
+    ended_cleanly "$name"
+}
+ends_by script TERM 143
+ends_by script INT 130
+ends_by script HUP 129
+ends_by group INT 130
+# The panel's own status is passed on. Killed, it is 137; ended by TERM it
+# is 143, or 0 from a panel that closes itself on TERM.
+ends_by panel KILL 137
+ends_by panel TERM "143 0"
+
+echo "# two runs side by side"
+start a
+start b
+if await_up a && await_up b; then
+    expect "a and b: displays of their own (:${disp[a]}, :${disp[b]})" test "${disp[a]}" != "${disp[b]}"
+    expect "a and b: VNC ports of their own (${port[a]}, ${port[b]})" test "${port[a]}" != "${port[b]}"
+
+    echo "# only the user who started a run gets in"
+    private=$(dirname "${auth[a]}")
+    expect "a: the private directory is the user's alone" test "$(stat -c %a "$private")" = 700
+    expect "a: so is the authority file" test "$(stat -c %a "${auth[a]}")" = 600
+    : >"$work/no-cookie.xauth"
+    expect "a: the display refuses a client without the cookie" \
+        bash -c '! DISPLAY=":$1" XAUTHORITY="$2" xdpyinfo >/dev/null 2>&1' _ "${disp[a]}" "$work/no-cookie.xauth"
+    expect "a: and takes one with it" on_display a xdpyinfo >/dev/null 2>&1
+    expect "b: the cookie of a does not open b's display" \
+        bash -c '! DISPLAY=":$1" XAUTHORITY="$2" xdpyinfo >/dev/null 2>&1' _ "${disp[b]}" "${auth[a]}"
+    # rfb answers for the password given (none: only the types offered)
+    rfb() { timeout 60 bash "$here/rfb_login.sh" "${port[a]}" "$@" 2>&1; }
+    types=$(rfb)
+    expect "a: VNC offers password authentication only ($types)" test "$types" = "types: 2"
+    expect "a: VNC refuses a wrong password" test "$(rfb wrongpwd | tail -n 1)" = refused
+    expect "a: VNC takes the password it printed" test "$(rfb "${pass[a]}" | tail -n 1)" = accepted
+    expect "a and b: passwords of their own" test "${pass[a]}" != "${pass[b]}"
+    cookie=$(xauth -f "${auth[a]}" list | awk '{ print $3 }')
+    expect "a: the cookie is a fresh 128 bits" grep -Eq '^[0-9a-f]{32}$' <<<"$cookie"
+    expect "a: no command line holds the VNC password" test -z "$(command_lines_with "${pass[a]}")"
+    expect "a: nor the cookie" test -z "$(command_lines_with "$cookie")"
+
+    echo "# a server that cannot start"
+    # cannot_start NAME SERVER VAR=VALUE: a run forced onto what a holds fails,
+    # names the server and keeps its output, and leaves nothing running.
+    cannot_start() {
+        local name="$1" server="$2" kept
+        start "$name" "$3"
+        await_end "$name" || { kill_leftovers; return; }
+        expect "$name: the run fails (status $status)" test "$status" != 0
+        expect "$name: it says the $server did not start" grep -q "The $server did not start" "${out[$name]}"
+        kept=$(sed -n 's/.*kept in \(.*\)):$/\1/p' "${out[$name]}")
+        expect "$name: the server's own output is kept in the file it names ($kept)" test -s "$kept"
+        expect "$name: and shown" grep -qF "  $(grep -v '^[[:space:]]*$' "$kept" | tail -n 1)" "${out[$name]}"
+        expect "$name: nothing it started is left" test -z "$(command_lines_with "$(dirname "$kept")")"
+        expect "$name: no secret is left in its directory" \
+            test -z "$(ls "$(dirname "$kept")" | grep -v '\.log$')"
+        rm -rf "$(dirname "$kept")"
+    }
+    cannot_start display-taken "X server (Xvfb)" PTZPANEL_DISPLAY="${disp[a]}"
+    cannot_start port-taken "VNC server (x11vnc)" PTZPANEL_VNC_PORT="${port[a]}"
+    expect "a: still running after both" running "${panel[a]}"
+
+    echo "# ending one run leaves the other alone"
+    kill -TERM "${pid[a]}"
+    if await_end a; then
+        expect "a: ends with 143 (got $status)" test "$status" = 143
+        ended_cleanly a
+    fi
+    expect "b: the panel still runs" running "${panel[b]}"
+    expect "b: its window is still on its display" \
+        test -n "$(on_display b xdotool search --onlyvisible --class ptzpanel 2>/dev/null)"
+    kill -INT -- "-${pid[b]}"
+    if await_end b; then
+        expect "b: Ctrl+C ends it with 130 (got $status)" test "$status" = 130
+        ended_cleanly b
+    fi
+fi
+kill_leftovers
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ] && [ "$passed" -gt 0 ]
