@@ -221,10 +221,33 @@ ends_by script TERM 143
 ends_by script INT 130
 ends_by script HUP 129
 ends_by group INT 130
-# The panel's own status is passed on. Killed, it is 137; ended by TERM it
-# is 143, or 0 from a panel that closes itself on TERM.
+# The panel's own status is passed on: killed, 137; closed by TERM, it ends
+# by that signal again, 143.
 ends_by panel KILL 137
-ends_by panel TERM "143 0"
+ends_by panel TERM 143
+
+echo "# Ctrl+C while a key holds the camera moving"
+# The panel closes on a display that is still there, so its close sends the
+# stop of the tilt the held key started.
+free_forced
+log="$work/ctrl-c.log"
+: >"$log"
+start ctrl-c PTZPANEL_DISPLAY="$forced" PTZPANEL_VNC_PORT=$((25900 + forced)) PTZPANEL_SIM_LOG="$log"
+if await_up ctrl-c; then
+    wid=$(on_display ctrl-c xdotool search --onlyvisible --class ptzpanel | head -n 1)
+    on_display ctrl-c xdotool windowfocus --sync "$wid" 2>/dev/null
+    on_display ctrl-c xdotool keydown Down
+    sleep 0.5
+    expect "ctrl-c: Down starts the tilt" grep -q '^cc set id=11 value=-1 ' "$log"
+    kill -INT -- "-${pid[ctrl-c]}"
+    if await_end ctrl-c; then
+        expect "ctrl-c: the script ends with 130 (got $status)" test "$status" = 130
+        expect "ctrl-c: the tilt is stopped at the close" \
+            test "$(grep '^cc set id=11 ' "$log" | tail -n 1 | cut -d' ' -f4)" = value=0
+        ended_cleanly ctrl-c
+    fi
+fi
+kill_leftovers
 
 echo "# two runs side by side"
 start a
