@@ -133,13 +133,11 @@ private:
     void set_camera_icon(bool on);
     void init_key_map();
     int find_key_hold(const QKeyEvent *event) const;
-    bool held_by_key(const State_Button *button) const;
-    void release_key_button(State_Button *button);
+    bool held_by_key(const QObject *button) const;
     void end_key_holds();
     void end_mouse_holds();
     void end_holds();
     void stop_moves();
-    void watch_exposure();
     void reset_preset_mode();
     void do_preset(unsigned char mode, unsigned char preset);
 

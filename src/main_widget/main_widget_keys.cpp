@@ -15,11 +15,13 @@
 
 namespace {
 
-void send_release(State_Button *button, const QPointF &at)
+// A left release handed straight to the button, by default inside it, as a
+// key's release is.
+void release(State_Button *button, const QPointF &at = QPointF(1, 1))
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
-    button->mouseReleaseEvent(&release);
+    QMouseEvent event(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    button->mouseReleaseEvent(&event);
 }
 
 } // namespace
@@ -75,7 +77,7 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
         if (held >= 0 && key_holds.at(held).button != button) {
             // The same physical key now means another button: the release
             // of the first was lost, so that hold ends before this one starts.
-            release_key_button(key_holds.takeAt(held).button);
+            release(key_holds.takeAt(held).button);
             held = -1;
         }
         if (held < 0)
@@ -100,7 +102,7 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
             if (!event->isAutoRepeat()) {
                 State_Button *button = key_holds.takeAt(held).button;
                 if (!held_by_key(button))
-                    release_key_button(button);
+                    release(button);
             }
             return;
         }
@@ -110,22 +112,17 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
             // own release is to end that hold.
             State_Button *button = key_map.value(event->key());
             if (!event->isAutoRepeat() && !held_by_key(button))
-                release_key_button(button);
+                release(button);
             return;
         }
     }
     QWidget::keyReleaseEvent(event);
 }
 
-bool Main_Widget::held_by_key(const State_Button *button) const
+bool Main_Widget::held_by_key(const QObject *button) const
 {
     return std::any_of(key_holds.cbegin(), key_holds.cend(),
                        [button](const Key_Hold &hold) { return hold.button == button; });
-}
-
-void Main_Widget::release_key_button(State_Button *button)
-{
-    send_release(button, QPointF(1, 1));
 }
 
 // A key whose release will not reach this window any more is released now, as
@@ -135,7 +132,7 @@ void Main_Widget::end_key_holds()
 {
     // One at a time: a slot run by a release may end up here again.
     while (!key_holds.isEmpty())
-        release_key_button(key_holds.takeFirst().button);
+        release(key_holds.takeFirst().button);
 }
 
 // The same for a button the mouse holds when the window is hidden, minimised
@@ -151,7 +148,7 @@ void Main_Widget::end_mouse_holds()
         // it, open a modal dialog over it): their hold just ends.
         const bool no_click = button == ui->btn_min || button == ui->btn_close ||
                               button == ui->btn_logo || button == ui->btn_setting;
-        send_release(button, no_click ? QPointF(-1, -1) : QPointF(1, 1));
+        release(button, no_click ? QPointF(-1, -1) : QPointF(1, 1));
     }
 }
 
@@ -165,12 +162,8 @@ void Main_Widget::end_holds()
 // (outside the button, say) would end it without the stop the key promises.
 bool Main_Widget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (const Key_Hold &hold : qAsConst(key_holds)) {
-            if (hold.button == watched)
-                return true;
-        }
-    }
+    if (event->type() == QEvent::MouseButtonRelease && held_by_key(watched))
+        return true;
     // Unmapped by someone else (a "show desktop" key, another client): no
     // input reaches the window until it is mapped again.
     if (event->type() == QEvent::Expose && watched == windowHandle() &&
@@ -179,20 +172,15 @@ bool Main_Widget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Main_Widget::watch_exposure()
-{
-    // Installing again only moves the filter to the front.
-    if (QWindow *handle = windowHandle())
-        handle->installEventFilter(this);
-}
-
 bool Main_Widget::event(QEvent *event)
 {
     // A modal dialog takes the keyboard from here on.
     if (event->type() == QEvent::WindowBlocked)
         end_key_holds();
-    else if (event->type() == QEvent::Show)
-        watch_exposure();
+    // The window handle exists once shown; installing again only moves the
+    // filter to the front.
+    else if (event->type() == QEvent::Show && windowHandle())
+        windowHandle()->installEventFilter(this);
     return QWidget::event(event);
 }
 

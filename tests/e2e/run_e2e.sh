@@ -124,15 +124,21 @@ expect() { # expect DESCRIPTION COMMAND...
 }
 
 # close_panel NAME: clicks the close button and checks the exit code.
-close_panel() {
-    click Ui_Main btn_close
-    local rc=124
+# await_exit: waits (5 s) for the panel to end and sets rc to its exit
+# status, or to 124 after killing a panel that did not end.
+await_exit() {
+    rc=124
     for _ in $(seq 50); do
         if ! kill -0 "$app_pid" 2>/dev/null; then wait "$app_pid"; rc=$?; break; fi
         sleep 0.1
     done
-    if [ "$rc" = 124 ]; then kill "$app_pid" 2>/dev/null; fi
+    if [ "$rc" = 124 ]; then kill -KILL "$app_pid" 2>/dev/null; fi
     app_pid=""
+}
+
+close_panel() {
+    click Ui_Main btn_close
+    await_exit
     expect "$1: the close button ends the program with exit code 0" test "$rc" = 0
 }
 
@@ -322,14 +328,8 @@ if start_panel term; then
     expect "term: the pan runs after the release outside" has '^cc set id=10 value=-1 flags=0x10 '
     expect "term: no stop yet" bash -c "! grep -q '^cc set id=10 value=0 ' '$log'"
     kill -TERM "$app_pid"
-    rc=124
-    for _ in $(seq 50); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then wait "$app_pid"; rc=$?; break; fi
-        sleep 0.1
-    done
-    [ "$rc" = 124 ] && kill -KILL "$app_pid" 2>/dev/null
-    app_pid=""
-    expect "term: the panel exits with 143 (128 + TERM), got $rc" test "$rc" = 143
+    await_exit
+    expect "term: the panel ends by TERM (status 143), got $rc" test "$rc" = 143
     expect "term: the pan is stopped before the exit" has '^cc set id=10 value=0 flags=0x10 hr=0x00000000$'
     expect "term: its trace is written" grep -q 'MoveLeft Stop!!!' "$out"
 fi

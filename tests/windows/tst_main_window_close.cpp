@@ -19,29 +19,14 @@
 
 namespace {
 
-QString ticks(const char *text)
+// What a mouse hold of the button sends from its press to its end.
+QStringList held_then_let_go(const QString &name)
 {
-    return "(" + holding(text) + "\n)*";
-}
-
-// What a mouse hold of the button sends from its press to its end as a click.
-QStringList held_then_clicked(const QString &name)
-{
-    if (name == "btn_top")
-        return {"cc set 11 1", pressed(""), ticks("") + "cc set 11 0", released("")};
-    if (name == "btn_near")
-        return {"xu get 17 07", "xu set 17 08", step_line("Near", "focus:", 8),
-                "(xu set 17 [0-9a-f]{2}\npressed event ---> \"Near\" focus: \\d+\n)*" +
-                    released("Near")};
-    if (name == "btn_tele")
-        return {"xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5), pressed("Tele"),
-                "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding("Tele") + "\n)*" +
-                    released("Tele")};
-    if (name == "btn_3")
-        return {pressed("3"), ticks("3") + "xu set 11 83", released("3")};
     if (name == "btn_setting") // no click: it would open the dialog
         return {pressed("Settings") + "(\n" + holding("Settings") + ")*"};
-    return {}; // the window's own buttons: nothing at all
+    if (name == "btn_min" || name == "btn_close" || name == "btn_logo")
+        return {}; // the window's own buttons: nothing at all
+    return held_then_clicked(name);
 }
 
 // The requests a step list leaves, summarised: "cc set 10 0" and so on.
@@ -152,7 +137,7 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
         lose_window(*window, loss);
     QVERIFY(!*modal_seen);
 
-    compare_events(capture->events(), held_then_clicked(name));
+    compare_events(capture->events(), held_then_let_go(name));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(window->isVisible(), loss == "minimised");

@@ -24,21 +24,8 @@ namespace {
 // for what the way of losing the key adds before the end.
 QStringList held_key_events(const QString &key, const QString &between = QString())
 {
-    const QString tele_tick = "cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding("Tele") + "\n";
-    const QString near_tick =
-        "xu set 17 [0-9a-f]{2}\n" + QStringLiteral("pressed event ---> \"Near\" focus: \\d+\n");
-    QStringList out;
-    if (key == "Up") {
-        out << "cc set 11 1" << pressed("") << "(" + holding("") + "\n)*" + between + "cc set 11 0"
-            << released("");
-    } else if (key == "T") {
-        out << "xu get 13 04" << "xu set 13 05" << step_line("Tele", "zoom:", 5) << pressed("Tele")
-            << "(" + tele_tick + ")*" + between + released("Tele");
-    } else {
-        out << "xu get 17 07" << "xu set 17 08" << step_line("Near", "focus:", 8)
-            << "(" + near_tick + ")*" + between + released("Near");
-    }
-    return out;
+    const QString name = key == "Up" ? "btn_top" : key == "T" ? "btn_tele" : "btn_near";
+    return held_then_clicked(name, between);
 }
 
 // Runs one key action as X delivers it, with the physical key's scan code:
@@ -66,16 +53,6 @@ void key_action(QWidget &window, const QString &action)
     QKeyEvent event(parts.at(0) == "down" ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers,
                     scan_code, 0, 0, QString(), parts.contains("repeat"));
     QApplication::sendEvent(&window, &event);
-}
-
-QStringList tilt_up_hold()
-{
-    return {"cc set 11 1", pressed(""), "(" + holding("") + "\n)*cc set 11 0", released("")};
-}
-
-QStringList preset_3_recall(const QString &ticks = "(" + holding("3") + "\n)*")
-{
-    return {pressed("3"), ticks + "xu set 11 83", released("3")};
 }
 
 } // namespace
@@ -216,15 +193,15 @@ void Tst_Main_Window_Keys::mouse_release_outside_during_a_key_hold()
     QTest::mousePress(top, Qt::LeftButton);
     QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
     compare_events(capture->events(),
-                   {"cc set 11 1", pressed(""), "(" + holding("") + "\n)*cc set 11 1", pressed("")});
+                   {"cc set 11 1", pressed(""), ticks("") + "cc set 11 1", pressed("")});
     if (QTest::currentTestFailed())
         return;
 
     QTest::qWait(hold_msec);
     QTest::keyRelease(window.get(), Qt::Key_Up);
     compare_events(capture->events(), {"cc set 11 1", pressed(""),
-                                       "(" + holding("") + "\n)*cc set 11 1", pressed(""),
-                                       "(" + holding("") + "\n)*cc set 11 0", released("")});
+                                       ticks("") + "cc set 11 1", pressed(""),
+                                       ticks("") + "cc set 11 0", released("")});
 
     const QStringList at_end = capture->events();
     QTest::qWait(quiet_msec);
@@ -242,7 +219,7 @@ void Tst_Main_Window_Keys::mouse_hold_is_left_alone_by_a_lost_key()
     QTest::qWait(hold_msec);
     QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
     compare_events(capture->events(),
-                   {"cc set 11 1", pressed(""), "(" + holding("") + "\n)*" + holding("")});
+                   {"cc set 11 1", pressed(""), ticks("") + holding("")});
     const QStringList at_end = capture->events();
     QTest::qWait(quiet_msec);
     QCOMPARE(capture->events(), at_end);
@@ -272,41 +249,41 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
     QTest::addColumn<QStringList>("click_expected");
 
     const QStringList tilt_click = {"cc set 11 1", pressed(""), "cc set 11 0", released("")};
-    const QStringList recall_click = preset_3_recall(QString());
+    const QStringList recall_click = {pressed("3"), "xu set 11 83", released("3")};
     QTest::newRow("3 let go after Shift went down: released as #")
-        << QStringList{"down 3/12", "wait", "up #/12"} << preset_3_recall() << "btn_3"
+        << QStringList{"down 3/12", "wait", "up #/12"} << held_then_clicked("btn_3") << "btn_3"
         << recall_click;
     QTest::newRow("keypad Up, Num Lock switched on meanwhile: released as 8")
-        << QStringList{"down Up/80 kp", "wait", "up 8/80 kp"} << tilt_up_hold() << "btn_top"
-        << tilt_click;
+        << QStringList{"down Up/80 kp", "wait", "up 8/80 kp"} << held_then_clicked("btn_top")
+        << "btn_top" << tilt_click;
     QTest::newRow("the other Up key's release leaves the hold")
         << QStringList{"down Up/111", "wait", "up Up/80 kp", "mark", "wait", "up Up/111"}
         << QStringList{"cc set 11 1", pressed(""),
-                       "(" + holding("") + "\n)*mark\n(" + holding("") + "\n)*cc set 11 0",
+                       ticks("") + "mark\n" + ticks("") + "cc set 11 0",
                        released("")}
         << "btn_top" << tilt_click;
     QTest::newRow("arrow Up and keypad Up: the button waits for the second")
         << QStringList{"down Up/111", "down Up/80 kp", "wait", "up Up/111", "mark", "wait",
                        "up Up/80 kp"}
-        << QStringList{"cc set 11 1", pressed(""), "(" + holding("") + "\n)*cc set 11 1",
+        << QStringList{"cc set 11 1", pressed(""), ticks("") + "cc set 11 1",
                        pressed(""),
-                       "(" + holding("") + "\n)*mark\n(" + holding("") + "\n)*cc set 11 0",
+                       ticks("") + "mark\n" + ticks("") + "cc set 11 0",
                        released("")}
         << "btn_top" << tilt_click;
     QTest::newRow("repeats of the held key change nothing")
         << QStringList{"down Up/111",        "up Up/111 repeat", "down Up/111 repeat", "wait",
                        "up Up/111 repeat",   "down Up/111 repeat", "up Up/111"}
-        << tilt_up_hold() << "btn_top" << tilt_click;
+        << held_then_clicked("btn_top") << "btn_top" << tilt_click;
     // The toolkit flags a first press as a repeat when the key's last repeat
     // came before a release that reached another window.
     QTest::newRow("a press flagged as a repeat with no hold is a fresh press")
-        << QStringList{"down Up/111 repeat", "wait", "up Up/111"} << tilt_up_hold() << "btn_top"
-        << tilt_click;
+        << QStringList{"down Up/111 repeat", "wait", "up Up/111"} << held_then_clicked("btn_top")
+        << "btn_top" << tilt_click;
     QTest::newRow("a press without a scan code, its release with one")
-        << QStringList{"down 3/0", "wait", "up 3/12"} << preset_3_recall() << "btn_3"
+        << QStringList{"down 3/0", "wait", "up 3/12"} << held_then_clicked("btn_3") << "btn_3"
         << recall_click;
     QTest::newRow("with no scan codes the key code is the key")
-        << QStringList{"down 3/0", "wait", "up 3/0"} << preset_3_recall() << "btn_3"
+        << QStringList{"down 3/0", "wait", "up 3/0"} << held_then_clicked("btn_3") << "btn_3"
         << recall_click;
 }
 

@@ -215,6 +215,33 @@ QString step_line(const char *text, const char *what, int value)
     return QStringLiteral("pressed event ---> \"%1\" %2 %3").arg(text, what).arg(value);
 }
 
+QString ticks(const char *text)
+{
+    const QString name = QString::fromUtf8(text);
+    if (name == "Tele")
+        return "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding(text) + "\n)*";
+    if (name == "Near")
+        return QStringLiteral(
+            "(xu set 17 [0-9a-f]{2}\npressed event ---> \"Near\" focus: \\d+\n)*");
+    return "(" + holding(text) + "\n)*";
+}
+
+QStringList held_then_clicked(const QString &name, const QString &before_end)
+{
+    if (name == "btn_top")
+        return {"cc set 11 1", pressed(""), ticks("") + before_end + "cc set 11 0", released("")};
+    if (name == "btn_tele")
+        return {"xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5), pressed("Tele"),
+                ticks("Tele") + before_end + released("Tele")};
+    if (name == "btn_near")
+        return {"xu get 17 07", "xu set 17 08", step_line("Near", "focus:", 8),
+                ticks("Near") + before_end + released("Near")};
+    if (name == "btn_3")
+        return {pressed("3"), ticks("3") + before_end + "xu set 11 83", released("3")};
+    qFatal("no hold pattern for %s", qPrintable(name));
+    return {};
+}
+
 void compare_events(const QStringList &events, const QStringList &expected)
 {
     const QString text = events.join('\n');

@@ -76,6 +76,16 @@ QString released(const char *text);
 QString long_click(const char *text);
 QString step_line(const char *text, const char *what, int value);
 
+// A pattern for any number of holding ticks of a button, by its text, with
+// what each tick sends: "Tele" zooms, "Near" steps focus, the others (an
+// arrow's empty text, a digit) only write the holding line.
+QString ticks(const char *text);
+
+// What a hold of btn_top, btn_tele, btn_near or btn_3 sends from its press to
+// its end as a click, with the simulated camera at zoom step 4 and focus step
+// 7. `before_end` stands for whatever comes between the last tick and the end.
+QStringList held_then_clicked(const QString &name, const QString &before_end = QString());
+
 // Compares events, one per line, with a pattern of the same form: most lines
 // are plain text, a "(...)+" part stands for the repeated work of holding ticks.
 void compare_events(const QStringList &events, const QStringList &expected);
