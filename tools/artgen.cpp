@@ -2,8 +2,9 @@
 //
 //   artgen <resources directory>
 //
-// The output is committed; re-running the tool on the same Qt gives byte-identical files,
-// so a changed PNG in a diff always means a changed drawing.
+// The output is committed; re-running the tool on one machine gives byte-identical files,
+// so a changed PNG in a diff always means a changed drawing. Another CPU may round a few
+// antialiased pixels differently by a step; the image test allows for that.
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,13 @@
 // The compiled-in image bundle: every image the windows name is there with its size,
 // transparency and frame layout; the window outlines are where the windows expect them; and the
 // bundle is registered before main by linking alone (this test never calls Q_INIT_RESOURCE and
-// gets the bundle through a static library, the way the program does).
+// gets the bundle through a static library, the way the program does). The committed images are
+// what the generator draws, within the rounding that differs from one CPU to another.
+
+#include "image_difference.h"
 
 #include <QDirIterator>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -11,6 +15,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 int qInitResources_res();
 int qCleanupResources_res();
@@ -88,52 +94,223 @@ bool sameImage(const QImage &a, const QImage &b)
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 
+// Every file the generator writes, relative to its output directory.
+QStringList generated_files()
+{
+    QStringList files;
+    for (const Entry &e : kBundle)
+        files << QString::fromLatin1(e.path + 2);
+    return files << QStringLiteral("ptzpanel.ico");
+}
+
+bool run_artgen(const QString &dir, const QProcessEnvironment &env)
+{
+    QProcess artgen;
+    artgen.setProcessEnvironment(env);
+    artgen.setProcessChannelMode(QProcess::ForwardedChannels);
+    artgen.start(QStringLiteral(ARTGEN), {dir});
+    // a generous limit: the run takes a second on an idle machine
+    return artgen.waitForFinished(300000) && artgen.exitStatus() == QProcess::NormalExit &&
+           artgen.exitCode() == 0;
+}
+
+// Changes to a finished drawing: what rounding on another CPU may do to it, and the smallest
+// edits a developer would make to the drawing code.
+enum class Change {
+    None,
+    RoundSeeThrough,      // each partly transparent pixel's colour one step up or down
+    QuarterPixelRight,    // the whole drawing moved by a quarter pixel
+    MainColourThreeSteps, // the most used colour three steps lighter
+    MainColourOneStep,    // the most used colour one step lighter
+    OneColumnLess,
+};
+
+QRgb lighter(QRgb c, int steps)
+{
+    auto up = [steps](int v) { return std::min(v + steps, 255); };
+    return qRgba(up(qRed(c)), up(qGreen(c)), up(qBlue(c)), qAlpha(c));
+}
+
+QImage changed(const QImage &original, Change change)
+{
+    QImage img = original.convertToFormat(QImage::Format_ARGB32);
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::RoundSeeThrough: {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                if (qAlpha(c) == 0 || qAlpha(c) == 255)
+                    continue;
+                auto step = [down = n++ % 2 == 1](int v) {
+                    return std::clamp(v + (down ? -1 : 1), 0, 255);
+                };
+                img.setPixel(x, y,
+                             qRgba(step(qRed(c)), step(qGreen(c)), step(qBlue(c)), qAlpha(c)));
+            }
+        break;
+    }
+    case Change::QuarterPixelRight: {
+        // as the bilinear resampling of a drawing placed a quarter pixel further right
+        const QImage pm = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage moved = pm;
+        for (int y = 0; y < pm.height(); ++y)
+            for (int x = 0; x < pm.width(); ++x) {
+                const QRgb here = pm.pixel(x, y), left = x > 0 ? pm.pixel(x - 1, y) : 0;
+                auto mix = [](int h, int l) { return (3 * h + l + 2) / 4; };
+                moved.setPixel(x, y,
+                               qRgba(mix(qRed(here), qRed(left)), mix(qGreen(here), qGreen(left)),
+                                     mix(qBlue(here), qBlue(left)),
+                                     mix(qAlpha(here), qAlpha(left))));
+            }
+        img = moved;
+        break;
+    }
+    case Change::MainColourThreeSteps:
+    case Change::MainColourOneStep: {
+        QHash<QRgb, int> uses;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) == 255)
+                    ++uses[img.pixel(x, y)];
+        QRgb main = 0;
+        for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+            if (it.value() > uses.value(main))
+                main = it.key();
+        const int steps = change == Change::MainColourOneStep ? 1 : 3;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == main)
+                    img.setPixel(x, y, lighter(main, steps));
+        break;
+    }
+    case Change::OneColumnLess:
+        img = img.copy(0, 0, img.width() - 1, img.height());
+        break;
+    }
+    return img;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Change)
 
 class TestImageBundle : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir drawn, drawn_again; // two runs of the generator
 
 private slots:
     void initTestCase()
     {
         // resource paths must not depend on where the program is started
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        QVERIFY(drawn.isValid() && drawn_again.isValid());
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QVERIFY(run_artgen(drawn.path(), env));
+        QVERIFY(run_artgen(drawn_again.path(), env));
     }
 
-    // The committed images are what the generator draws, and it draws the same bytes every time:
-    // a generator change that was not re-run, or output that varies between runs, shows here.
-    void generator_is_repeatable_and_was_run()
+    // Two runs of the generator on one machine agree byte for byte: output that varies between
+    // runs shows here.
+    void generator_is_repeatable()
     {
-        QTemporaryDir first, second;
-        QVERIFY(first.isValid() && second.isValid());
-        for (const QTemporaryDir *dir : {&first, &second}) {
-            QProcess artgen;
-            artgen.start(QStringLiteral(ARTGEN), {dir->path()});
-            QVERIFY(artgen.waitForFinished(120000));
-            QCOMPARE(artgen.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(artgen.exitCode(), 0);
-        }
-        QStringList files{QStringLiteral("ptzpanel.ico")};
-        for (const Entry &e : kBundle)
-            files << QString::fromLatin1(e.path + 2);
-        for (const QString &file : files) {
-            QFile a(first.filePath(file)), b(second.filePath(file));
+        for (const QString &file : generated_files()) {
+            QFile a(drawn.filePath(file)), b(drawn_again.filePath(file));
             QVERIFY2(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly), qPrintable(file));
             QVERIFY2(a.readAll() == b.readAll(), qPrintable(file + QStringLiteral(" varies")));
         }
+    }
+
+    // The committed images are what the generator draws here, within rounding: a generator
+    // change that was not re-run shows, another CPU's antialiasing does not.
+    void committed_images_are_the_drawing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("committed");
         for (const Entry &e : kBundle)
-            QVERIFY2(sameImage(QImage(first.filePath(QString::fromLatin1(e.path + 2))),
-                               QImage(QString::fromLatin1(e.path))),
-                     qPrintable(QStringLiteral("%1 differs from the generator's drawing: run the "
-                                               "artwork target")
-                                    .arg(QLatin1String(e.path))));
-        QFile drawn(first.filePath(QStringLiteral("ptzpanel.ico"))),
-            committed(QStringLiteral(PTZPANEL_ICON));
-        QVERIFY(drawn.open(QIODevice::ReadOnly) && committed.open(QIODevice::ReadOnly));
-        QVERIFY2(drawn.readAll() == committed.readAll(), "the icon differs from the generator's");
+            QTest::newRow(e.path + 2)
+                << QString::fromLatin1(e.path + 2) << QString::fromLatin1(e.path);
+        QTest::newRow("ptzpanel.ico")
+            << QStringLiteral("ptzpanel.ico") << QStringLiteral(PTZPANEL_ICON);
+    }
+
+    void committed_images_are_the_drawing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, committed);
+        const Image_Difference d =
+            image_difference(QImage(committed), QImage(drawn.filePath(file)));
+        QVERIFY2(within_rounding(d),
+                 qPrintable(QStringLiteral("%1: %2, more than rounding: run the artwork target")
+                                .arg(file, describe(d))));
+    }
+
+    // What another CPU draws: Qt picks its drawing and conversion routines by the features of
+    // the CPU it runs on, so the generator is run again with the newer ones switched off.
+    void drawing_of_a_plainer_cpu_is_within_rounding()
+    {
+        QTemporaryDir plain;
+        QVERIFY(plain.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_NO_CPU_FEATURE"),
+                   QStringLiteral("avx512f avx512bw avx2 avx f16c sse4.2 sse4.1 ssse3 sse3"));
+        QVERIFY(run_artgen(plain.path(), env));
+        for (const QString &file : generated_files()) {
+            const QString committed = file.endsWith(QLatin1String(".ico"))
+                                          ? QStringLiteral(PTZPANEL_ICON)
+                                          : QStringLiteral(":/") + file;
+            const Image_Difference d =
+                image_difference(QImage(committed), QImage(plain.filePath(file)));
+            QVERIFY2(within_rounding(d), qPrintable(file + QStringLiteral(": ") + describe(d)));
+        }
+    }
+
+    // The tolerance itself: what rounding does to a drawing passes, the smallest change a
+    // developer would make to one does not.
+    void tolerance_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("unchanged") << ":/img/bg_top.png" << Change::None << true;
+        QTest::newRow("every see-through pixel's colour a step off, a window button")
+            << ":/img/min_h.png" << Change::RoundSeeThrough << true;
+        QTest::newRow("every see-through pixel's colour a step off, an arrow")
+            << ":/img/arrow_top.png" << Change::RoundSeeThrough << true;
+        QTest::newRow("every see-through pixel's colour a step off, a check box")
+            << ":/CheckButton/checkbox_tick_normal.png" << Change::RoundSeeThrough << true;
+        QTest::newRow("a glyph a quarter pixel to the right")
+            << ":/img/arrow_top.png" << Change::QuarterPixelRight << false;
+        QTest::newRow("a small glyph a quarter pixel to the right")
+            << ":/img/min_n.png" << Change::QuarterPixelRight << false;
+        QTest::newRow("a shape a quarter pixel to the right")
+            << ":/img/camera1.png" << Change::QuarterPixelRight << false;
+        QTest::newRow("the main colour three steps lighter, a button")
+            << ":/img/btn_pressed.png" << Change::MainColourThreeSteps << false;
+        QTest::newRow("the main colour three steps lighter, the check box")
+            << ":/CheckButton/checkbox_normal.png" << Change::MainColourThreeSteps << false;
+        QTest::newRow("the panel colour one step lighter")
+            << ":/img/bg_top.png" << Change::MainColourOneStep << false;
+        QTest::newRow("the settings panel one step lighter")
+            << ":/img/setting_bg.png" << Change::MainColourOneStep << false;
+        QTest::newRow("the logo's backdrop one step lighter")
+            << ":/img/logo_normal.png" << Change::MainColourOneStep << false;
+        QTest::newRow("another size") << ":/img/close_n.png" << Change::OneColumnLess << false;
+    }
+
+    void tolerance()
+    {
+        QFETCH(QString, path);
+        QFETCH(Change, change);
+        QFETCH(bool, passes);
+        const QImage committed(path);
+        const Image_Difference d = image_difference(committed, changed(committed, change));
+        QVERIFY2(within_rounding(d) == passes, qPrintable(describe(d)));
     }
 
     void image_data()
