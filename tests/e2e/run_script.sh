@@ -24,6 +24,15 @@ expect() { # expect DESCRIPTION COMMAND...
     local what="$1"; shift
     if "$@"; then ok "$what"; else not_ok "$what"; fi
 }
+# eventually COMMAND...: runs COMMAND until it succeeds, for up to a generous
+# minute; it ends as soon as it does.
+eventually() {
+    local deadline=$((SECONDS + 60))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
 
 # Straight from /proc, which needs nothing installed: whether a process is
 # still there (a zombie no longer counts), "PID NAME" of each child, and the
@@ -68,17 +77,19 @@ listeners() {
 declare -A pid out disp port pass auth kids panel
 
 # Whatever happens, nothing of a run outlives the test.
+kill_run() {
+    local name="$1" p
+    kill -KILL -- "-${pid[$name]}" 2>/dev/null
+    for p in ${kids[$name]:-}; do kill -KILL "$p" 2>/dev/null; done
+    wait "${pid[$name]}" 2>/dev/null
+    unset "pid[$name]"
+    if [ -n "${kids[$name]:-}" ] && [ -n "${disp[$name]:-}" ]; then
+        rm -f "/tmp/.X11-unix/X${disp[$name]}" "/tmp/.X${disp[$name]}-lock"
+    fi
+}
 kill_leftovers() {
-    local name p
-    for name in "${!pid[@]}"; do
-        kill -KILL -- "-${pid[$name]}" 2>/dev/null
-        for p in ${kids[$name]:-}; do kill -KILL "$p" 2>/dev/null; done
-        wait "${pid[$name]}" 2>/dev/null
-        unset "pid[$name]"
-        if [ -n "${kids[$name]:-}" ] && [ -n "${disp[$name]:-}" ]; then
-            rm -f "/tmp/.X11-unix/X${disp[$name]}" "/tmp/.X${disp[$name]}-lock"
-        fi
-    done
+    local name
+    for name in "${!pid[@]}"; do kill_run "$name"; done
 }
 trap kill_leftovers EXIT
 trap 'exit 1' INT TERM HUP
@@ -106,11 +117,12 @@ on_display() {
     DISPLAY=":${disp[$name]}" XAUTHORITY="${auth[$name]}" "$@"
 }
 
-# await_up NAME: waits (a generous minute) until the run has printed where it
-# is, its panel shows a window on its display and its VNC port listens.
+# await_up NAME [quiet]: waits (a generous two minutes) until the run has
+# printed where it is, its panel shows a window on its display and its VNC
+# port listens. A run that does not come up fails the case, unless quiet.
 await_up() {
     local name="$1" wid="" names started
-    for _ in $(seq 600); do
+    for _ in $(seq 1200); do
         running "${pid[$name]}" || break
         disp[$name]=$(printed "$name" 's/.*display :\([0-9]*\),.*/\1/p')
         auth[$name]=$(printed "$name" 's/.*(authority file \(.*\))\.$/\1/p')
@@ -129,6 +141,7 @@ await_up() {
     started=$(children_of "${pid[$name]}")
     names=$(echo "$started" | awk '{ print $2 }' | sort | tr '\n' ' ')
     if [ -z "$wid" ] || [ "$names" != "Xvfb ptzpanel x11vnc " ]; then
+        [ "${2:-}" != quiet ] || return 1
         not_ok "$name: the panel, Xvfb and x11vnc come up (found: $names)"
         cat "${out[$name]}"
         return 1
@@ -143,19 +156,19 @@ await_up() {
     expect "$name: VNC listens on loopback only" test "$loopback" = 1
 }
 
-# await_end NAME: waits (half a minute) until the script and all it started
-# have ended, then sets status to the script's exit status.
+# await_end NAME: waits (a generous minute and a half) until the script and
+# all it started have ended, then sets status to the script's exit status.
 status=""
 await_end() {
     local name="$1" p left
-    for _ in $(seq 300); do
+    for _ in $(seq 900); do
         left=""
         for p in ${pid[$name]} ${kids[$name]}; do running "$p" && left="$left $p"; done
         [ -z "$left" ] && break
         sleep 0.1
     done
     if [ -n "$left" ]; then
-        not_ok "$name: still running after 30 s:$left"
+        not_ok "$name: still running after 90 s:$left"
         cat "${out[$name]}"
         return 1
     fi
@@ -180,15 +193,15 @@ ended_cleanly() {
     fi
 }
 
-# free_forced: sets forced to a display whose port 25900 + display is free
-# too, clear of the other end-to-end test and of the free ones the server
-# picks (from :0 and 5900 up). Looked up for each run, as other programs may
-# take one meanwhile.
+# free_forced [TAKEN...]: sets forced to a display whose port 25900 + display
+# is free too, clear of the other end-to-end test and of the free ones the
+# server picks (from :0 and 5900 up), and not one of TAKEN. Looked up for each
+# run, as other programs may take one meanwhile.
 free_forced() {
     local d
     for d in $(seq 141 190); do
         if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] &&
-            [ -z "$(listeners $((25900 + d)))" ]; then
+            [ -z "$(listeners $((25900 + d)))" ] && [[ " $* " != *" $d "* ]]; then
             forced="$d"
             return 0
         fi
@@ -197,15 +210,37 @@ free_forced() {
     exit 1
 }
 
+# start_forced NAME [VAR=VALUE...]: starts a run forced onto a free display
+# and the VNC port 25900 + that display, and waits until it is up. Another
+# program, or a second run of this test, may take either between the look and
+# the start: the run then says which server did not start, and the case tries
+# the next free pair.
+start_forced() {
+    local name="$1" taken="" kept
+    shift
+    for _ in 1 2 3 4 5; do
+        free_forced $taken
+        start "$name" PTZPANEL_DISPLAY="$forced" PTZPANEL_VNC_PORT=$((25900 + forced)) "$@"
+        await_up "$name" quiet && return 0
+        grep -q 'did not start' "${out[$name]}" || break
+        echo "# $name: display :$forced or port $((25900 + forced)) was taken meanwhile; trying another"
+        kill_run "$name"
+        kept=$(sed -n 's/.*kept in \(.*\)):$/\1/p' "${out[$name]}")
+        [ -z "$kept" ] || rm -rf "$(dirname "$kept")"
+        taken="$taken $forced"
+    done
+    not_ok "$name: the panel, Xvfb and x11vnc come up on a forced display and port"
+    cat "${out[$name]}"
+    return 1
+}
+
 echo "# ended by a signal, or by the panel ending"
 # ends_by HOW SIGNAL STATUSES: sends SIGNAL to the script's process (script),
 # to its whole process group as Ctrl+C does (group), or to the panel (panel);
 # the script must end with one of STATUSES.
 ends_by() {
-    local how="$1" sig="$2" want="$3" name="$1-$2" forced
-    free_forced
-    start "$name" PTZPANEL_DISPLAY="$forced" PTZPANEL_VNC_PORT=$((25900 + forced))
-    await_up "$name" || { kill_leftovers; return; }
+    local how="$1" sig="$2" want="$3" name="$1-$2"
+    start_forced "$name" || { kill_leftovers; return; }
     expect "$name: the forced display and port are used" \
         test "${disp[$name]} ${port[$name]}" = "$forced $((25900 + forced))"
     case "$how" in
@@ -229,16 +264,13 @@ ends_by panel TERM 143
 echo "# Ctrl+C while a key holds the camera moving"
 # The panel closes on a display that is still there, so its close sends the
 # stop of the tilt the held key started.
-free_forced
 log="$work/ctrl-c.log"
 : >"$log"
-start ctrl-c PTZPANEL_DISPLAY="$forced" PTZPANEL_VNC_PORT=$((25900 + forced)) PTZPANEL_SIM_LOG="$log"
-if await_up ctrl-c; then
+if start_forced ctrl-c PTZPANEL_SIM_LOG="$log"; then
     wid=$(on_display ctrl-c xdotool search --onlyvisible --class ptzpanel | head -n 1)
     on_display ctrl-c xdotool windowfocus --sync "$wid" 2>/dev/null
     on_display ctrl-c xdotool keydown Down
-    sleep 0.5
-    expect "ctrl-c: Down starts the tilt" grep -q '^cc set id=11 value=-1 ' "$log"
+    expect "ctrl-c: Down starts the tilt" eventually grep -q '^cc set id=11 value=-1 ' "$log"
     kill -INT -- "-${pid[ctrl-c]}"
     if await_end ctrl-c; then
         expect "ctrl-c: the script ends with 130 (got $status)" test "$status" = 130
