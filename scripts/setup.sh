@@ -37,10 +37,18 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+if [ ${#missing[@]} -gt 0 ] && [ -z "${PTZPANEL_SETUP_LOCKED:-}" ]; then
+  # apt serves one caller at a time and turns the others away: a second set-up
+  # (another checkout's, say) waits here for the first, then installs what is
+  # still missing.
+  PTZPANEL_SETUP_LOCKED=1 exec flock /tmp/ptzpanel-setup.lock bash "$0" "${1:-run}"
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${missing[@]}"
 fi
