@@ -130,9 +130,9 @@ printf 'add :0 . %s\n' "$cookie" | xauth -q -f "$private/server.xauth" source -
 : >"$private/display"
 display_arg=()
 [ -z "${PTZPANEL_DISPLAY:-}" ] || display_arg=(":$PTZPANEL_DISPLAY")
-# -noreset: the server would otherwise reset when its last client leaves, and
-# turn away one that connects meanwhile (the panel, say, if the VNC server
-# ended first).
+# -noreset: a server that resets whenever its last client leaves turns away
+# a client that connects meanwhile; this one stays as it is while the VNC
+# server and the panel come and go.
 setsid Xvfb "${display_arg[@]}" -displayfd 3 -noreset -auth "$private/server.xauth" \
   -screen 0 1024x768x24 -nolisten tcp 3>"$private/display" </dev/null >"$private/xvfb.log" 2>&1 &
 xvfb_pid=$!
