@@ -74,7 +74,10 @@ listeners() {
 # of its own, as a terminal's job is), its output, and once it is up, what it
 # printed (display, VNC port and password, authority file), the processes it
 # started and the panel among them.
-declare -A pid out disp port pass auth kids panel
+declare -A pid out disp port pass auth kids panel xvfb
+
+# display_holder N: the process id in display N's lock file, if there is one.
+display_holder() { tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null; }
 
 # Whatever happens, nothing of a run outlives the test.
 kill_run() {
@@ -83,7 +86,9 @@ kill_run() {
     for p in ${kids[$name]:-}; do kill -KILL "$p" 2>/dev/null; done
     wait "${pid[$name]}" 2>/dev/null
     unset "pid[$name]"
-    if [ -n "${kids[$name]:-}" ] && [ -n "${disp[$name]:-}" ]; then
+    # a killed server leaves its socket and lock; once they are gone, another
+    # run may have the display, and what is there then is not ours to remove
+    if [ -n "${xvfb[$name]:-}" ] && [ "$(display_holder "${disp[$name]}")" = "${xvfb[$name]}" ]; then
         rm -f "/tmp/.X11-unix/X${disp[$name]}" "/tmp/.X${disp[$name]}-lock"
     fi
 }
@@ -105,7 +110,7 @@ start() {
         bash "$run_sh" >"${out[$name]}" 2>&1 &
     pid[$name]=$!
     set +m
-    kids[$name]="" disp[$name]="" port[$name]="" pass[$name]="" auth[$name]="" panel[$name]=""
+    kids[$name]="" disp[$name]="" port[$name]="" pass[$name]="" auth[$name]="" panel[$name]="" xvfb[$name]=""
 }
 
 # printed NAME SED-EXPRESSION: what the run printed, picked out by sed -n.
@@ -132,6 +137,7 @@ await_up() {
         # every child seen, so that none is missed if the script dies early
         kids[$name]=$(printf '%s\n' ${kids[$name]} $(echo "$started" | awk '{ print $1 }') | sort -u | tr '\n' ' ')
         panel[$name]=$(echo "$started" | awk '$2 == "ptzpanel" { print $1 }')
+        xvfb[$name]=$(echo "$started" | awk '$2 == "Xvfb" { print $1 }')
         if [ -n "${panel[$name]}" ] && [ -n "${pass[$name]}" ] && [ -n "${auth[$name]}" ]; then
             wid=$(on_display "$name" xdotool search --onlyvisible --class ptzpanel 2>/dev/null | head -n 1)
             [ -n "$wid" ] && [ -n "$(listeners "${port[$name]}")" ] && break
@@ -177,11 +183,22 @@ await_end() {
     unset "pid[$name]"
 }
 
+# display_freed NAME: the run's X server left neither socket nor lock behind.
+# The moment the display is free, another run (of this test, or any program)
+# may take it: its socket and lock are then there again, with its own server
+# in the lock.
+display_freed() {
+    local d="${disp[$1]}" holder
+    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] || return 0
+    holder=$(display_holder "$d")
+    [ -n "$holder" ] && [ -n "${xvfb[$1]}" ] && [ "$holder" != "${xvfb[$1]}" ] && running "$holder"
+}
+
 # ended_cleanly NAME: nothing of the run is left (no process, no display
 # socket, no private directory), and its panel never lost its display.
 ended_cleanly() {
     local name="$1"
-    expect "$name: the display socket is gone" test ! -e "/tmp/.X11-unix/X${disp[$name]}"
+    expect "$name: the display's socket and lock are gone (or another server's now)" display_freed "$name"
     expect "$name: the private directory is gone" test ! -e "$(dirname "${auth[$name]}")"
     expect "$name: no process mentions the private directory" \
         test -z "$(command_lines_with "$(dirname "${auth[$name]}")")"
