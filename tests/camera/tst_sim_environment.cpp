@@ -1,6 +1,6 @@
 // The stand-in's two environment variables. Each test runs in a process of
-// its own with the variable set (see CMakeLists.txt), since the stand-in reads
-// them once.
+// its own with its setting (see CMakeLists.txt), since the stand-in reads them
+// once.
 #include "camera_internal.h"
 #include "sim_camera.h"
 
@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +21,45 @@
 #include <unistd.h>
 
 namespace {
+
+// A directory of this run's own under SIM_LOG_BASE, removed with whatever is
+// in it: another run of the same build tree at once gets another one. The
+// log's path in it goes to PTZPANEL_SIM_LOG, which the stand-in reads at its
+// first request, so this comes before any.
+class RunDir
+{
+public:
+    RunDir()
+    {
+        if (const char *base = std::getenv("SIM_LOG_BASE")) {
+            std::string name = std::string(base) + "/simlog.XXXXXX";
+            if (::mkdtemp(name.data()))
+                dir = name;
+            else
+                error = name + ": " + std::strerror(errno);
+        }
+    }
+    ~RunDir()
+    {
+        std::error_code ignored;
+        if (!dir.empty())
+            std::filesystem::remove_all(dir, ignored);
+    }
+    RunDir(const RunDir &) = delete;
+    RunDir &operator=(const RunDir &) = delete;
+
+    bool wanted() const { return !dir.empty() || !error.empty(); }
+
+    std::string logAt(const std::string &name)
+    {
+        const std::string path = dir + "/" + name;
+        ::setenv("PTZPANEL_SIM_LOG", path.c_str(), 1);
+        return path;
+    }
+
+    std::string dir;
+    std::string error;
+};
 
 std::vector<std::string> fileLines(const std::string &path)
 {
@@ -33,10 +72,11 @@ std::vector<std::string> fileLines(const std::string &path)
 
 TEST(SimEnvironment, RequestLogWritesOneLinePerRequestAtOnce)
 {
-    const char *path = std::getenv("PTZPANEL_SIM_LOG");
-    if (!path)
-        GTEST_SKIP() << "run with PTZPANEL_SIM_LOG set";
-    std::remove(path);
+    RunDir run;
+    if (!run.wanted())
+        GTEST_SKIP() << "run with SIM_LOG_BASE set";
+    ASSERT_EQ(run.error, "");
+    const std::string path = run.logAt("sim_requests.log");
     sim::captureDebugOutput(true);
     sim::camera().privacy = 1;
     sim::camera().zoom = 5;
@@ -71,11 +111,9 @@ TEST(SimEnvironment, RequestLogWritesOneLinePerRequestAtOnce)
     ReleaseDevice();
 }
 
-// A FIFO in place of the log file, created afresh.
-void makeFifo(const char *path)
+void makeFifo(const std::string &path)
 {
-    ::unlink(path);
-    ASSERT_EQ(::mkfifo(path, 0600), 0) << std::strerror(errno);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
 }
 
 std::string expectedDropLine(const std::string &path, const std::string &reason)
@@ -99,16 +137,21 @@ void expectNoSigpipeLeft()
 
 // A log that cannot be written costs the log, not the camera. The expected
 // reason comes with the path (see CMakeLists.txt); an empty one means silence.
-// With SIM_LOG_FIFO set the path is a FIFO that nobody reads: the camera must
-// not wait for a reader.
+// SIM_LOG_FIFO names a FIFO, made in the run's directory, that nobody reads:
+// the camera must not wait for a reader.
 TEST(SimEnvironment, UnwritableLogIsReportedOnceAndTheCameraGoesOn)
 {
+    RunDir run;
+    const char *fifo = std::getenv("SIM_LOG_FIFO");
+    if (fifo) {
+        ASSERT_TRUE(run.wanted()) << "SIM_LOG_FIFO needs SIM_LOG_BASE";
+        ASSERT_EQ(run.error, "");
+        ASSERT_NO_FATAL_FAILURE(makeFifo(run.logAt(fifo)));
+    }
     const char *path = std::getenv("PTZPANEL_SIM_LOG");
     const char *reason = std::getenv("SIM_LOG_REASON");
     if (!path || !reason)
-        GTEST_SKIP() << "run with PTZPANEL_SIM_LOG and SIM_LOG_REASON set";
-    if (std::getenv("SIM_LOG_FIFO"))
-        makeFifo(path);
+        GTEST_SKIP() << "run with PTZPANEL_SIM_LOG (or SIM_LOG_FIFO) and SIM_LOG_REASON set";
     sim::captureDebugOutput(true);
 
     ::testing::internal::CaptureStderr();
@@ -129,24 +172,26 @@ TEST(SimEnvironment, UnwritableLogIsReportedOnceAndTheCameraGoesOn)
     ReleaseDevice();
 }
 
-// The log is a FIFO, created afresh, with a reader that reads only when
-// the test does.
+// The log is a FIFO in the run's directory, with a reader that reads only
+// when the test does.
 class FifoLog : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        path = std::getenv("PTZPANEL_SIM_LOG");
-        if (!path)
-            GTEST_SKIP() << "run with PTZPANEL_SIM_LOG naming a FIFO to create";
+        if (!run.wanted())
+            GTEST_SKIP() << "run with SIM_LOG_BASE set";
+        ASSERT_EQ(run.error, "");
+        path = run.logAt("log.fifo");
         defaultSigpipe();
-        makeFifo(path);
-        reader = ::open(path, O_RDONLY | O_NONBLOCK);
+        ASSERT_NO_FATAL_FAILURE(makeFifo(path));
+        reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0) << std::strerror(errno);
         sim::captureDebugOutput(true);
     }
 
-    const char *path = nullptr;
+    RunDir run;
+    std::string path;
     int reader = -1;
 };
 

@@ -84,12 +84,12 @@ int frame_at(const QImage &img, QPoint p)
     return -1;
 }
 
-// Ticks of one 100 ms stream over a hold of about a second: nominally ten;
-// a loaded machine drops ticks but never adds them (coarse timers may fire
-// up to 5% early), and two streams would double them.
-bool plausible_ticks(int ticks, qint64 held_ms)
+// The most ticks one 100 ms stream can give over a hold: a loaded machine
+// drops ticks but never adds them (coarse timers may fire up to 5% early),
+// and two streams would double them.
+bool within_one_stream(int ticks, qint64 held_ms)
 {
-    return ticks >= 2 && ticks <= held_ms / 95 + 1;
+    return ticks <= held_ms / 95 + 1;
 }
 
 // Records sender() for every holding() it receives.
@@ -237,35 +237,50 @@ void Test_State_Button::long_click()
     QFETCH(int, hold_ms);
     QFETCH(bool, expect_long);
 
-    State_Button button;
-    button.resize(30, 20);
-    button.set_long_click_enabled(enabled);
-    button.set_long_click_time(threshold);
-    QSignalSpy pressed_spy(&button, SIGNAL(pressed()));
-    QSignalSpy clicked_spy(&button, SIGNAL(clicked(bool)));
-    QSignalSpy long_spy(&button, SIGNAL(long_clicked()));
+    // A short click is only owed when the whole press, timed from outside,
+    // stayed under the threshold; a press that a busy machine stretched past
+    // it proves nothing and is tried again.
+    const bool needs_short_hold = enabled && !expect_long;
+    for (int tries = 1;; ++tries) {
+        State_Button button;
+        button.resize(30, 20);
+        button.set_long_click_enabled(enabled);
+        button.set_long_click_time(threshold);
+        QSignalSpy pressed_spy(&button, SIGNAL(pressed()));
+        QSignalSpy clicked_spy(&button, SIGNAL(clicked(bool)));
+        QSignalSpy long_spy(&button, SIGNAL(long_clicked()));
 
-    // The key handler calls the handlers directly with left-button events at (1,1).
-    Qt::MouseButtons down;
-    if (direct) {
-        QMouseEvent e = synthetic(QEvent::MouseButtonPress);
-        button.mousePressEvent(&e);
-    } else {
-        send(button, press(Qt::LeftButton), down);
-    }
-    QCOMPARE(pressed_spy.count(), 1);
-    if (hold_ms > 0)
-        QTest::qWait(hold_ms);
-    if (direct) {
-        QMouseEvent e = synthetic(QEvent::MouseButtonRelease);
-        button.mouseReleaseEvent(&e);
-    } else {
-        send(button, release(Qt::LeftButton), down);
-    }
+        // The key handler calls the handlers directly with left-button events at (1,1).
+        Qt::MouseButtons down;
+        QElapsedTimer clock;
+        clock.start();
+        if (direct) {
+            QMouseEvent e = synthetic(QEvent::MouseButtonPress);
+            button.mousePressEvent(&e);
+        } else {
+            send(button, press(Qt::LeftButton), down);
+        }
+        if (hold_ms > 0)
+            QTest::qWait(hold_ms);
+        if (direct) {
+            QMouseEvent e = synthetic(QEvent::MouseButtonRelease);
+            button.mouseReleaseEvent(&e);
+        } else {
+            send(button, release(Qt::LeftButton), down);
+        }
+        const qint64 outer_ms = clock.elapsed();
 
-    QCOMPARE(long_spy.count(), expect_long ? 1 : 0);
-    QCOMPARE(clicked_spy.count(), expect_long ? 0 : 1);
-    QVERIFY(!button.isDown());
+        QCOMPARE(pressed_spy.count(), 1);
+        QVERIFY(!button.isDown());
+        if (needs_short_hold && outer_ms >= threshold) {
+            QVERIFY2(tries < 5, qPrintable(QStringLiteral("every press took %1 ms or more")
+                                               .arg(threshold)));
+            continue;
+        }
+        QCOMPARE(long_spy.count(), expect_long ? 1 : 0);
+        QCOMPARE(clicked_spy.count(), expect_long ? 0 : 1);
+        break;
+    }
 }
 
 void Test_State_Button::long_click_switched_on_during_hold()
@@ -312,19 +327,35 @@ void Test_State_Button::pressed_slots_run_inside_the_hold()
 void Test_State_Button::first_holding_waits_for_the_pressed_slots()
 {
     // The holding period starts when the pressed() slots have returned: a
-    // slot that outlasts the period does not make holding() due at once.
+    // slot that outlasts the period does not make holding() due at once. A
+    // period started before the slots would be due as they return; load can
+    // only lengthen the gap.
     State_Button button;
     button.resize(30, 20);
     button.set_holding_interval(1000);
     QSignalSpy holding_spy(&button, SIGNAL(holding()));
-    QObject::connect(&button, &QPushButton::pressed, [] { QThread::msleep(1300); });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 slot_end_ms = -1;
+    qint64 first_holding_ms = -1;
+    QObject::connect(&button, &QPushButton::pressed, [&] {
+        QThread::msleep(1300);
+        slot_end_ms = clock.elapsed();
+    });
+    QObject::connect(&button, &State_Button::holding, [&] {
+        if (first_holding_ms < 0)
+            first_holding_ms = clock.elapsed();
+    });
 
     Qt::MouseButtons down;
     send(button, press(Qt::LeftButton), down);
-    QCoreApplication::processEvents();
-    QCOMPARE(holding_spy.count(), 0);
     QVERIFY(holding_spy.wait(10000)); // the stream does start
     send(button, release(Qt::LeftButton), down);
+    // Coarse timers may fire up to 5% early, and both readings are whole
+    // milliseconds.
+    QVERIFY2(first_holding_ms - slot_end_ms >= 948,
+             qPrintable(QStringLiteral("first holding() %1 ms after the slots returned")
+                            .arg(first_holding_ms - slot_end_ms)));
 }
 
 void Test_State_Button::hold_is_over_when_the_click_slots_run_data()
@@ -370,11 +401,14 @@ void Test_State_Button::holding_cadence()
     clock.start();
     send(button, press(Qt::LeftButton), down);
     QTest::qWait(1000);
+    // The stream repeats; a busy machine may take its time to show it.
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.senders.size() >= 2, 10000);
     const qint64 held_ms = clock.elapsed();
     send(button, release(Qt::LeftButton), down);
     const int ticks = receiver.senders.size();
 
-    QVERIFY2(plausible_ticks(ticks, held_ms), qPrintable(QString::number(ticks)));
+    QVERIFY2(within_one_stream(ticks, held_ms),
+             qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(held_ms)));
     for (QObject *s : qAsConst(receiver.senders))
         QCOMPARE(s, static_cast<QObject *>(&button));
 
@@ -402,7 +436,8 @@ void Test_State_Button::holding_interval_takes_effect_at_next_press()
     Qt::MouseButtons down;
     send(button, press(Qt::LeftButton), down);
     button.set_holding_interval(5000); // the running hold keeps its 100 ms period
-    QVERIFY(holding_spy.wait(3000));
+    // (as long as a busy machine may need, short of the new period's first tick)
+    QVERIFY(holding_spy.wait(4500));
     send(button, release(Qt::LeftButton), down);
 
     holding_spy.clear();
@@ -429,9 +464,11 @@ void Test_State_Button::second_press_keeps_one_holding_stream()
     clock.start();
     send(button, press(Qt::RightButton), down);
     QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(holding_spy.count() >= 2, 10000);
     const qint64 held_ms = clock.elapsed();
     const int ticks = holding_spy.count();
-    QVERIFY2(plausible_ticks(ticks, held_ms), qPrintable(QString::number(ticks)));
+    QVERIFY2(within_one_stream(ticks, held_ms),
+             qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(held_ms)));
 
     send(button, release(Qt::RightButton), down);
     QTest::qWait(350);
