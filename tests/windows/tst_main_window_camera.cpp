@@ -110,16 +110,20 @@ void Tst_Main_Window_Camera::presets_data()
     QTest::newRow("Set, arrow held 2.6 s, 4 recalls")
         << QStringList{"btn_set", "key:Down@2600", "btn_4"}
         << QStringList{"cc set 11 -1", "cc set 11 0", "xu set 11 84"};
+    // A long click on Tele or Near leaves the mode: only a machine that
+    // stalls for the long-click time inside a click gets there.
     QTest::newRow("Set, Tele, 4 recalls")
         << QStringList{"btn_set", "btn_tele", "btn_4"}
-        << QStringList{"xu get 13 01", "xu set 13 02", "xu set 11 84"};
+        << QStringList{"xu get 13 01", "xu set 13 02",
+                       by_ending("btn_tele", "xu set 11 84", "xu set 11 44")};
     QTest::newRow("Set, Tele held 2.6 s, 4 stores")
         << QStringList{"btn_set", "btn_tele@2600", "btn_4"}
         << QStringList{"xu get 13 01", "xu set 13 02",
                        "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n)+xu set 11 44"};
     QTest::newRow("Set, Near, 6 recalls")
         << QStringList{"btn_set", "key:N", "btn_6"}
-        << QStringList{"xu get 17 00", "xu set 17 01", "xu set 11 86"};
+        << QStringList{"xu get 17 00", "xu set 17 01",
+                       by_ending("btn_near", "xu set 11 86", "xu set 11 46")};
     QTest::newRow("Clear, logo, 2 recalls")
         << QStringList{"btn_clear", "btn_logo", "btn_2", "btn_logo"} << QStringList{"xu set 11 82"};
     QTest::newRow("3 released outside does nothing")
@@ -143,17 +147,13 @@ void Tst_Main_Window_Camera::direction_pad_data()
     QTest::addColumn<QStringList>("expected"); // requests and lines in order
 
     QTest::newRow("up click: start, stop, then the line")
-        << QStringList{"btn_top"}
-        << QStringList{"cc set 11 1", pressed(""), "cc set 11 0", released("")};
+        << QStringList{"btn_top"} << QStringList{"cc set 11 1", pressed(""), end_of("btn_top")};
     QTest::newRow("down key") << QStringList{"key:Down"}
-                              << QStringList{"cc set 11 -1", pressed(""), "cc set 11 0",
-                                             released("")};
+                              << QStringList{"cc set 11 -1", pressed(""), end_of("btn_bottom")};
     QTest::newRow("left click") << QStringList{"btn_left"}
-                                << QStringList{"cc set 10 -1", pressed(""), "cc set 10 0",
-                                               released("")};
+                                << QStringList{"cc set 10 -1", pressed(""), end_of("btn_left")};
     QTest::newRow("right key") << QStringList{"key:Right"}
-                               << QStringList{"cc set 10 1", pressed(""), "cc set 10 0",
-                                              released("")};
+                               << QStringList{"cc set 10 1", pressed(""), end_of("btn_right")};
     QTest::newRow("left long click: the line, then the stop")
         << QStringList{"btn_left@2600"}
         << QStringList{"cc set 10 -1", pressed(""), "(" + holding("") + "\n)+" + long_click(""),
@@ -162,8 +162,8 @@ void Tst_Main_Window_Camera::direction_pad_data()
         << QStringList{"btn_right!out"} << QStringList{"cc set 10 1", pressed("")};
     QTest::newRow("two axes stop apart")
         << QStringList{"press:key:Up", "press:key:Left", "release:key:Up", "release:key:Left"}
-        << QStringList{"cc set 11 1", pressed(""),  "cc set 10 -1", pressed(""),
-                       "cc set 11 0", released(""), "cc set 10 0",  released("")};
+        << QStringList{"cc set 11 1", pressed(""),       "cc set 10 -1",
+                       pressed(""),   end_of("btn_top"), end_of("btn_left")};
 }
 
 void Tst_Main_Window_Camera::direction_pad()
@@ -183,39 +183,40 @@ void Tst_Main_Window_Camera::zoom_step_data()
     QTest::newRow("tele at 9") << 9 << "btn_tele"
                                << QStringList{"xu get 13 09", "xu set 13 0a",
                                               step_line("Tele", "zoom:", 10), pressed("Tele"),
-                                              released("Tele")};
+                                              end_of("btn_tele")};
     QTest::newRow("tele at 10") << 10 << "btn_tele"
-                                << QStringList{"xu get 13 0a", released("Tele")};
+                                << QStringList{"xu get 13 0a", end_of("btn_tele")};
     QTest::newRow("tele above 10")
-        << 12 << "key:T" << QStringList{"xu get 13 0c", released("Tele")};
+        << 12 << "key:T" << QStringList{"xu get 13 0c", end_of("btn_tele")};
     QTest::newRow("wide above 10")
         << 12 << "btn_wide"
         << QStringList{"xu get 13 0c", "xu set 13 0b", step_line("Wide", "zoom:", 11),
-                       pressed("Wide"), released("Wide")};
+                       pressed("Wide"), end_of("btn_wide")};
     QTest::newRow("tele at 0xff (-1)")
         << 0xff << "btn_tele"
         << QStringList{"xu get 13 ff", "xu set 13 00", step_line("Tele", "zoom:", 0),
-                       pressed("Tele"), released("Tele")};
+                       pressed("Tele"), end_of("btn_tele")};
     QTest::newRow("tele at 0x80 (-128)")
         << 0x80 << "btn_tele"
         << QStringList{"xu get 13 80", "xu set 13 81", step_line("Tele", "zoom:", -127),
-                       pressed("Tele"), released("Tele")};
+                       pressed("Tele"), end_of("btn_tele")};
     QTest::newRow("wide at 0xff (-1)")
-        << 0xff << "btn_wide" << QStringList{"xu get 13 ff", released("Wide")};
-    QTest::newRow("wide at 0") << 0 << "key:W" << QStringList{"xu get 13 00", released("Wide")};
+        << 0xff << "btn_wide" << QStringList{"xu get 13 ff", end_of("btn_wide")};
+    QTest::newRow("wide at 0") << 0 << "key:W" << QStringList{"xu get 13 00", end_of("btn_wide")};
     QTest::newRow("wide at 1") << 1 << "btn_wide"
                                << QStringList{"xu get 13 01", "xu set 13 00",
                                               step_line("Wide", "zoom:", 0), pressed("Wide"),
-                                              released("Wide")};
+                                              end_of("btn_wide")};
     QTest::newRow("tele held: one step, then the standard zoom per tick")
         << 4 << "btn_tele@650"
-        << QStringList{
-               "xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5), pressed("Tele"),
-               "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding("Tele") + "\n)+" + released("Tele")};
+        << QStringList{"xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5),
+                       pressed("Tele"),
+                       "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding("Tele") + "\n)+" +
+                           end_of("btn_tele")};
     QTest::newRow("wide held at 0: no step, zoom out per tick")
         << 0 << "key:W@650"
         << QStringList{"xu get 13 00", "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding("Wide") +
-                                           "\n)+" + released("Wide")};
+                                           "\n)+" + end_of("btn_wide")};
     QTest::newRow("tele long click: no release line")
         << 3 << "key:T@2600"
         << QStringList{"xu get 13 03", "xu set 13 04", step_line("Tele", "zoom:", 4),
@@ -243,18 +244,19 @@ void Tst_Main_Window_Camera::focus_step_data()
 
     QTest::newRow("near at 254") << 254 << "btn_near"
                                  << QStringList{"xu get 17 fe", "xu set 17 ff",
-                                                step_line("Near", "focus:", 255), released("Near")};
+                                                step_line("Near", "focus:", 255),
+                                                end_of("btn_near")};
     QTest::newRow("near at 255 wraps")
         << 255 << "key:N"
         << QStringList{"xu get 17 ff", "xu set 17 00", step_line("Near", "focus:", 0),
-                       released("Near")};
+                       end_of("btn_near")};
     QTest::newRow("far at 0 writes 0 again")
         << 0 << "btn_far"
         << QStringList{"xu get 17 00", "xu set 17 00", step_line("Far", "focus:", 0),
-                       released("Far")};
+                       end_of("btn_far")};
     QTest::newRow("far at 200") << 200 << "key:F"
                                 << QStringList{"xu get 17 c8", "xu set 17 c7",
-                                               step_line("Far", "focus:", 199), released("Far")};
+                                               step_line("Far", "focus:", 199), end_of("btn_far")};
 }
 
 void Tst_Main_Window_Camera::focus_step()
@@ -270,12 +272,12 @@ void Tst_Main_Window_Camera::focus_step()
 void Tst_Main_Window_Camera::focus_hold_data()
 {
     QTest::addColumn<int>("camera");
-    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("target");
     QTest::addColumn<QList<int>>("first_writes"); // the press's write, then the ticks'
 
-    QTest::newRow("near from 7") << 7 << "btn_near@450" << QList<int>{8, 9};
-    QTest::newRow("near from 254 wraps") << 254 << "key:N@450" << QList<int>{255, 0, 1};
-    QTest::newRow("far from 2 stops at 0") << 2 << "btn_far@450" << QList<int>{1, 0, 0};
+    QTest::newRow("near from 7") << 7 << "btn_near" << QList<int>{8, 9};
+    QTest::newRow("near from 254 wraps") << 254 << "key:N" << QList<int>{255, 0, 1};
+    QTest::newRow("far from 2 stops at 0") << 2 << "btn_far" << QList<int>{1, 0, 0};
 }
 
 // The press reads the camera once; the holding ticks step the window's copy
@@ -283,10 +285,11 @@ void Tst_Main_Window_Camera::focus_hold_data()
 void Tst_Main_Window_Camera::focus_hold()
 {
     QFETCH(int, camera);
-    QFETCH(QString, step);
+    QFETCH(QString, target);
     QFETCH(QList<int>, first_writes);
     sim::camera().focusStep = std::uint8_t(camera);
-    run_step(*window, step);
+    // Held as long as several ticks take, and on until the checked ones came.
+    run_hold(*window, target, 450, first_writes.size() - 1);
 
     const QStringList requests = camera_requests();
     QVERIFY(requests.size() >= first_writes.size() + 1);

@@ -26,7 +26,7 @@ QStringList held_then_let_go(const QString &name)
         return {pressed("Settings") + "(\n" + holding("Settings") + ")*"};
     if (name == "btn_min" || name == "btn_close" || name == "btn_logo")
         return {}; // the window's own buttons: nothing at all
-    return held_then_clicked(name);
+    return held_then_ended(name);
 }
 
 // The requests a step list leaves, summarised: "cc set 10 0" and so on.
@@ -117,7 +117,10 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
     QFETCH(QString, loss);
 
     QPushButton *held = button(*window, name);
-    QTest::mousePress(held, Qt::LeftButton);
+    // The unfolding in init() is still to be painted.
+    settle();
+    Hold_Span span;
+    span.press([&] { QTest::mousePress(held, Qt::LeftButton); });
     QTest::qWait(hold_msec);
 
     // A dialog opened by the loss would run its loop inside it: this closes
@@ -131,10 +134,13 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
     });
     // A real close button cannot be clicked with another button held down;
     // this stands for any close the panel itself makes meanwhile.
-    if (loss == "close button")
-        button(*window, "btn_close")->click();
-    else
-        lose_window(*window, loss);
+    span.end([&] {
+        if (loss == "close button")
+            button(*window, "btn_close")->click();
+        else
+            lose_window(*window, loss);
+    });
+    record_hold(name, span);
     QVERIFY(!*modal_seen);
 
     compare_events(capture->events(), held_then_let_go(name));

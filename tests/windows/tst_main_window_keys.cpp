@@ -19,13 +19,15 @@
 
 namespace {
 
-// What a held key sends from its press to the end of its hold, the end being
-// a click (the hold is far below the long-click threshold). `between` stands
-// for what the way of losing the key adds before the end.
-QStringList held_key_events(const QString &key, const QString &between = QString())
+// The button that a key of the rows holds.
+QString held_by(const QString &key)
 {
-    const QString name = key == "Up" ? "btn_top" : key == "T" ? "btn_tele" : "btn_near";
-    return held_then_clicked(name, between);
+    return key == "Up" ? "btn_top" : key == "T" ? "btn_tele" : "btn_near";
+}
+
+Qt::Key key_named(const QString &key)
+{
+    return Qt::Key(QKeySequence::fromString(key)[0]);
 }
 
 // Runs one key action as X delivers it, with the physical key's scan code:
@@ -154,23 +156,30 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
     QFETCH(QString, key);
     QFETCH(QString, loss);
 
-    run_step(*window, "press:key:" + key);
+    // The loss ends the hold as the key's release would have: a click, or a
+    // long click should the machine have stretched the hold that far.
+    settle();
+    Hold_Span span;
+    span.press([&] { QTest::keyPress(window.get(), key_named(key)); });
     QTest::qWait(hold_msec);
 
     QString between;
-    if (loss == "another window activated") {
-        other->show();
-        QApplication::setActiveWindow(other.get());
-    } else if (loss == "settings dialog") {
-        // The dialog's own reads and lines come first: the key's release is
-        // handled once the dialog has the keyboard.
-        between = "(.*\n)*" + released("Settings") + "\n(.*\n)*xu get 13 [0-9a-f]{2}\n(.*\n)*";
-        launch_settings([] {});
-    } else {
-        lose_window(*window, loss);
-    }
+    span.end([&] {
+        if (loss == "another window activated") {
+            other->show();
+            QApplication::setActiveWindow(other.get());
+        } else if (loss == "settings dialog") {
+            // The dialog's own reads and lines come first: the key's release is
+            // handled once the dialog has the keyboard.
+            between = "(.*\n)*" + released("Settings") + "\n(.*\n)*xu get 13 [0-9a-f]{2}\n(.*\n)*";
+            launch_settings([] {});
+        } else {
+            lose_window(*window, loss);
+        }
+    });
+    record_hold(held_by(key), span);
 
-    compare_events(capture->events(), held_key_events(key, between));
+    compare_events(capture->events(), held_then_ended(held_by(key), between));
     if (QTest::currentTestFailed())
         return;
 
@@ -189,8 +198,11 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
 void Tst_Main_Window_Keys::mouse_release_outside_during_a_key_hold()
 {
     QPushButton *top = button(*window, "btn_top");
-    QTest::keyPress(window.get(), Qt::Key_Up);
-    QTest::mousePress(top, Qt::LeftButton);
+    settle();
+    // The mouse's press starts the button's clock again.
+    Hold_Span span;
+    span.press([&] { QTest::keyPress(window.get(), Qt::Key_Up); });
+    span.press([&] { QTest::mousePress(top, Qt::LeftButton); });
     QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
     compare_events(capture->events(),
                    {"cc set 11 1", pressed(""), ticks("") + "cc set 11 1", pressed("")});
@@ -198,10 +210,10 @@ void Tst_Main_Window_Keys::mouse_release_outside_during_a_key_hold()
         return;
 
     QTest::qWait(hold_msec);
-    QTest::keyRelease(window.get(), Qt::Key_Up);
-    compare_events(capture->events(), {"cc set 11 1", pressed(""),
-                                       ticks("") + "cc set 11 1", pressed(""),
-                                       ticks("") + "cc set 11 0", released("")});
+    span.end([&] { QTest::keyRelease(window.get(), Qt::Key_Up); });
+    record_hold("btn_top", span);
+    compare_events(capture->events(), {"cc set 11 1", pressed(""), ticks("") + "cc set 11 1",
+                                       pressed(""), ticks("") + end_of("btn_top")});
 
     const QStringList at_end = capture->events();
     QTest::qWait(quiet_msec);
@@ -213,10 +225,11 @@ void Tst_Main_Window_Keys::mouse_release_outside_during_a_key_hold()
 void Tst_Main_Window_Keys::mouse_hold_is_left_alone_by_a_lost_key()
 {
     QPushButton *top = button(*window, "btn_top");
+    settle();
     QTest::mousePress(top, Qt::LeftButton);
     other->show();
     QApplication::setActiveWindow(other.get());
-    QTest::qWait(hold_msec);
+    keep_holding(*top, hold_msec, 1);
     QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
     compare_events(capture->events(),
                    {"cc set 11 1", pressed(""), ticks("") + holding("")});
@@ -245,45 +258,40 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
 {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("then_click");
+    QTest::addColumn<QString>("then_click"); // also the button the key holds
     QTest::addColumn<QStringList>("click_expected");
 
-    const QStringList tilt_click = {"cc set 11 1", pressed(""), "cc set 11 0", released("")};
+    const QStringList tilt_click = {"cc set 11 1", pressed(""), end_of("btn_top")};
     const QStringList recall_click = {pressed("3"), "xu set 11 83", released("3")};
     QTest::newRow("3 let go after Shift went down: released as #")
-        << QStringList{"down 3/12", "wait", "up #/12"} << held_then_clicked("btn_3") << "btn_3"
+        << QStringList{"down 3/12", "wait", "up #/12"} << held_then_ended("btn_3") << "btn_3"
         << recall_click;
     QTest::newRow("keypad Up, Num Lock switched on meanwhile: released as 8")
-        << QStringList{"down Up/80 kp", "wait", "up 8/80 kp"} << held_then_clicked("btn_top")
+        << QStringList{"down Up/80 kp", "wait", "up 8/80 kp"} << held_then_ended("btn_top")
         << "btn_top" << tilt_click;
     QTest::newRow("the other Up key's release leaves the hold")
         << QStringList{"down Up/111", "wait", "up Up/80 kp", "mark", "wait", "up Up/111"}
-        << QStringList{"cc set 11 1", pressed(""),
-                       ticks("") + "mark\n" + ticks("") + "cc set 11 0",
-                       released("")}
-        << "btn_top" << tilt_click;
+        << held_then_ended("btn_top", "mark\n" + ticks("")) << "btn_top" << tilt_click;
     QTest::newRow("arrow Up and keypad Up: the button waits for the second")
         << QStringList{"down Up/111", "down Up/80 kp", "wait", "up Up/111", "mark", "wait",
                        "up Up/80 kp"}
-        << QStringList{"cc set 11 1", pressed(""), ticks("") + "cc set 11 1",
-                       pressed(""),
-                       ticks("") + "mark\n" + ticks("") + "cc set 11 0",
-                       released("")}
+        << QStringList{"cc set 11 1", pressed(""), ticks("") + "cc set 11 1", pressed(""),
+                       ticks("") + "mark\n" + ticks("") + end_of("btn_top")}
         << "btn_top" << tilt_click;
     QTest::newRow("repeats of the held key change nothing")
         << QStringList{"down Up/111",        "up Up/111 repeat", "down Up/111 repeat", "wait",
                        "up Up/111 repeat",   "down Up/111 repeat", "up Up/111"}
-        << held_then_clicked("btn_top") << "btn_top" << tilt_click;
+        << held_then_ended("btn_top") << "btn_top" << tilt_click;
     // The toolkit flags a first press as a repeat when the key's last repeat
     // came before a release that reached another window.
     QTest::newRow("a press flagged as a repeat with no hold is a fresh press")
-        << QStringList{"down Up/111 repeat", "wait", "up Up/111"} << held_then_clicked("btn_top")
+        << QStringList{"down Up/111 repeat", "wait", "up Up/111"} << held_then_ended("btn_top")
         << "btn_top" << tilt_click;
     QTest::newRow("a press without a scan code, its release with one")
-        << QStringList{"down 3/0", "wait", "up 3/12"} << held_then_clicked("btn_3") << "btn_3"
+        << QStringList{"down 3/0", "wait", "up 3/12"} << held_then_ended("btn_3") << "btn_3"
         << recall_click;
     QTest::newRow("with no scan codes the key code is the key")
-        << QStringList{"down 3/0", "wait", "up 3/0"} << held_then_clicked("btn_3") << "btn_3"
+        << QStringList{"down 3/0", "wait", "up 3/0"} << held_then_ended("btn_3") << "btn_3"
         << recall_click;
 }
 
@@ -294,8 +302,20 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key()
     QFETCH(QString, then_click);
     QFETCH(QStringList, click_expected);
 
-    for (const QString &action : actions)
-        key_action(*window, action);
+    // The span runs from the first press that can have started the button's
+    // clock to the last release that can have read it.
+    settle();
+    Hold_Span span;
+    for (const QString &action : actions) {
+        const auto act = [&] { key_action(*window, action); };
+        if (action.startsWith("down "))
+            span.press(act);
+        else if (action.startsWith("up "))
+            span.end(act);
+        else
+            act();
+    }
+    record_hold(then_click, span);
     compare_events(capture->events(), expected);
     if (QTest::currentTestFailed())
         return;
@@ -305,7 +325,7 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key()
     QTest::qWait(quiet_msec);
     QCOMPARE(capture->events(), at_end);
     capture->clear();
-    QTest::mouseClick(button(*window, then_click), Qt::LeftButton);
+    run_step(*window, then_click);
     compare_events(capture->events(), click_expected);
 }
 

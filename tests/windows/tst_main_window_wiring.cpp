@@ -6,10 +6,10 @@
 #include "sim_camera.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -290,19 +290,30 @@ void Tst_Main_Window_Wiring::key_map()
     }
 
     const auto mods = Qt::KeyboardModifiers(modifiers);
+    Hold_Span span;
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(&window, &press);
+    span.press([&] { QApplication::sendEvent(&window, &press); });
     QCOMPARE(press.isAccepted(), !expected.isEmpty());
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(&window, &release);
+    span.end([&] { QApplication::sendEvent(&window, &release); });
     QCOMPARE(release.isAccepted(), !expected.isEmpty());
 
     for (const Spied_Button &s : spied) {
-        const bool mapped = s.button->objectName() == expected;
-        QVERIFY2(s.pressed->count() == (mapped ? 1 : 0), qPrintable(s.button->objectName()));
-        QVERIFY2(s.clicked->count() == (mapped ? 1 : 0), qPrintable(s.button->objectName()));
-        QCOMPARE(s.long_clicked->count(), 0);
-        if (mapped)
+        const QString name = s.button->objectName();
+        const bool mapped = name == expected;
+        QVERIFY2(s.pressed->count() == (mapped ? 1 : 0), qPrintable(name));
+        if (!mapped) {
+            QVERIFY2(s.clicked->count() == 0, qPrintable(name));
+            QVERIFY2(s.long_clicked->count() == 0, qPrintable(name));
+        } else if (span.ending() == Ending::click) {
+            QCOMPARE(s.clicked->count(), 1);
+            QCOMPARE(s.long_clicked->count(), 0);
+        } else {
+            // Stalled for the long-click time in between: a long click on an
+            // arrow, zoom or focus key, still a click on the others.
+            QCOMPARE(s.clicked->count() + s.long_clicked->count(), 1);
+        }
+        if (mapped && !s.clicked->isEmpty())
             QCOMPARE(s.clicked->first().value(0).toBool(), false);
     }
 }
@@ -313,6 +324,7 @@ void Tst_Main_Window_Wiring::auto_repeat_is_ignored()
     QPushButton *tele = button(window, "btn_tele");
     QSignalSpy pressed(tele, SIGNAL(pressed()));
     QSignalSpy clicked(tele, SIGNAL(clicked(bool)));
+    QSignalSpy long_clicked(tele, SIGNAL(long_clicked()));
 
     // Repeats are swallowed: neither a button nor the default handling
     // (which would leave them unaccepted) sees them.
@@ -321,15 +333,20 @@ void Tst_Main_Window_Wiring::auto_repeat_is_ignored()
         QApplication::sendEvent(&window, &e);
         return e.isAccepted();
     };
-    QVERIFY(send(QEvent::KeyPress, false));
+    Hold_Span span;
+    bool accepted = false;
+    span.press([&] { accepted = send(QEvent::KeyPress, false); });
+    QVERIFY(accepted);
     for (int i = 0; i < 3; ++i) {
         QVERIFY(send(QEvent::KeyRelease, true));
         QVERIFY(send(QEvent::KeyPress, true));
     }
     QCOMPARE(clicked.count(), 0);
-    QVERIFY(send(QEvent::KeyRelease, false));
+    QCOMPARE(long_clicked.count(), 0);
+    span.end([&] { accepted = send(QEvent::KeyRelease, false); });
+    QVERIFY(accepted);
     QCOMPARE(pressed.count(), 1);
-    QCOMPARE(clicked.count(), 1);
+    verify_ending(span, clicked.count(), long_clicked.count());
 }
 
 void Tst_Main_Window_Wiring::click_lines_data()
@@ -337,19 +354,28 @@ void Tst_Main_Window_Wiring::click_lines_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("expected");
 
-    const auto pressed = [](const char *t) { return masked_button_line(" pressed event --->", t); };
-    const auto released = [](const char *t) {
-        return masked_button_line(" button released --->", t);
+    // Patterns of masked lines; a click on a long-click button is a long
+    // click only should the machine stall that long inside it.
+    const auto line = [](const char *event, const char *t) {
+        return QRegularExpression::escape(masked_button_line(event, t));
+    };
+    const auto pressed = [&](const char *t) { return line(" pressed event --->", t); };
+    const auto released = [&](const char *t) { return line(" button released --->", t); };
+    const auto ended = [&](const char *name, const char *t) {
+        return by_ending(name, released(t), line(" button long click --->", t));
+    };
+    const auto step_line = [](const char *t, const char *what) {
+        return QRegularExpression::escape(masked_step_line(t, what));
     };
     QTest::newRow("Set") << "btn_set" << QStringList{pressed("Set"), released("Set")};
     QTest::newRow("key 3") << "key:3" << QStringList{pressed("3"), released("3")};
-    QTest::newRow("arrow") << "btn_left" << QStringList{pressed(""), released("")};
-    QTest::newRow("key Down") << "key:Down" << QStringList{pressed(""), released("")};
+    QTest::newRow("arrow") << "btn_left" << QStringList{pressed(""), ended("btn_left", "")};
+    QTest::newRow("key Down") << "key:Down" << QStringList{pressed(""), ended("btn_bottom", "")};
     QTest::newRow("Near") << "btn_near"
-                          << QStringList{masked_step_line("Near", "focus:"), released("Near")};
+                          << QStringList{step_line("Near", "focus:"), ended("btn_near", "Near")};
     QTest::newRow("Wide at 1") << "key:W"
-                               << QStringList{masked_step_line("Wide", "zoom:"), pressed("Wide"),
-                                              released("Wide")};
+                               << QStringList{step_line("Wide", "zoom:"), pressed("Wide"),
+                                              ended("btn_wide", "Wide")};
     QTest::newRow("privacy") << "btn_camera" << QStringList{pressed("")};
     QTest::newRow("Set released outside") << "btn_set!out" << QStringList{pressed("Set")};
     QTest::newRow("logo") << "btn_logo" << QStringList{};
@@ -370,7 +396,7 @@ void Tst_Main_Window_Wiring::click_lines()
     QStringList lines;
     for (const QString &line : capture.lines())
         lines << mask_digits(line);
-    QCOMPARE(lines, expected);
+    compare_events(lines, expected);
 }
 
 void Tst_Main_Window_Wiring::hold_lines_data()
@@ -378,40 +404,42 @@ void Tst_Main_Window_Wiring::hold_lines_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("tick");
-    QTest::addColumn<QString>("last"); // empty: no line at the release
+    QTest::addColumn<QString>("last");      // at a click; empty: no line at the release
+    QTest::addColumn<QString>("long_last"); // at a long click; empty: the button has none
 
     const QString set = "Set";
     QTest::newRow("Set beyond 2 s")
         << "btn_set@2600" << masked_button_line(" pressed event --->", set)
         << masked_button_line(" holding --->", set)
-        << masked_button_line(" button released --->", set);
-    QTest::newRow("Near beyond 2 s") << "btn_near@2600" << masked_step_line("Near", "focus:")
-                                     << masked_step_line("Near", "focus:")
-                                     << masked_button_line(" button long click --->", "Near");
+        << masked_button_line(" button released --->", set) << "";
+    QTest::newRow("Near beyond 2 s")
+        << "btn_near@2600" << masked_step_line("Near", "focus:")
+        << masked_step_line("Near", "focus:") << masked_button_line(" button released --->", "Near")
+        << masked_button_line(" button long click --->", "Near");
     QTest::newRow("arrow key") << "key:Up@450" << masked_button_line(" pressed event --->", "")
                                << masked_button_line(" holding --->", "")
-                               << masked_button_line(" button released --->", "");
+                               << masked_button_line(" button released --->", "")
+                               << masked_button_line(" button long click --->", "");
     QTest::newRow("logo") << "btn_logo@450"
+                          << ""
                           << ""
                           << ""
                           << "";
 }
 
 // A hold writes its press line, one line per holding tick, then the line of
-// the click or long click.
+// the click or long click, whichever its measured length calls for.
 void Tst_Main_Window_Wiring::hold_lines()
 {
     QFETCH(QString, step);
     QFETCH(QString, first);
     QFETCH(QString, tick);
     QFETCH(QString, last);
+    QFETCH(QString, long_last);
 
     Main_Widget window;
     Message_Capture capture;
-    QElapsedTimer clock;
-    clock.start();
     run_step(window, step);
-    const qint64 held = clock.elapsed();
 
     QStringList lines;
     for (const QString &line : capture.lines())
@@ -422,11 +450,20 @@ void Tst_Main_Window_Wiring::hold_lines()
     }
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines.takeFirst(), first);
-    QCOMPARE(lines.takeLast(), last);
+    const QString end = lines.takeLast();
+    const Ending ending = long_last.isEmpty() ? Ending::click : last_hold().ending();
+    if (ending == Ending::click)
+        QCOMPARE(end, last);
+    else if (ending == Ending::long_click)
+        QCOMPARE(end, long_last);
+    else
+        QVERIFY2(end == last || end == long_last, qPrintable(end));
     for (const QString &line : lines)
         QCOMPARE(line, tick);
     QVERIFY(lines.size() >= 1);
-    QVERIFY2(lines.size() <= held / 100 + 1, qPrintable(QString::number(lines.size())));
+    // One tick per 100 ms at most, over the longest the hold can have lasted.
+    QVERIFY2(lines.size() <= last_hold().longest_msec() / 100 + 1,
+             qPrintable(QString::number(lines.size())));
 }
 
 QTEST_MAIN(Tst_Main_Window_Wiring)

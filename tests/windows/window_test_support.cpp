@@ -3,14 +3,21 @@
 #include "sim_camera.h"
 #include "state_button.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +26,35 @@ bool record_requests = false;
 QStringList captured_lines;
 QStringList captured_events;
 size_t requests_seen = 0;
+
+// The last recorded hold of each button, by object name.
+QHash<QString, Hold_Span> recorded_holds;
+Hold_Span last_step_hold;
+
+// Holds that run_step's "press:X" began, by X, until its "release:X".
+struct Open_Hold
+{
+    QPointer<QPushButton> button;
+    Hold_Span span;
+};
+QHash<QString, Open_Hold> open_holds;
+
+// Generous: only a failing wait lasts this long.
+const int tick_wait_msec = 20000;
+
+// Mark the by_ending() parts of a pattern; private-use characters, which no
+// event contains.
+const QChar ending_open(0xe000);
+const QChar ending_separator(0xe001);
+const QChar ending_close(0xe002);
+
+qint64 now_nsec()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.nsecsElapsed();
+}
 
 QString summarise(const sim::Request &r)
 {
@@ -101,7 +137,190 @@ void release(QWidget &window, const QString &target)
         QTest::mouseRelease(button(window, target), Qt::LeftButton);
 }
 
+QList<State_Button *> held_buttons(QWidget &window)
+{
+    QList<State_Button *> held = window.findChildren<State_Button *>();
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](const State_Button *b) { return !b->is_held(); }),
+               held.end());
+    return held;
+}
+
+// Presses the target and returns the button it holds: a key's is the one
+// that its press took hold of, null for a key that holds none.
+QPushButton *start_hold(QWidget &window, const QString &target)
+{
+    const bool key = target.startsWith(QLatin1String("key:"));
+    const QList<State_Button *> before = key ? held_buttons(window) : QList<State_Button *>();
+    Open_Hold hold;
+    hold.span.press([&] { press(window, target); });
+    if (!key) {
+        hold.button = button(window, target);
+    } else {
+        for (State_Button *b : held_buttons(window)) {
+            if (!before.contains(b))
+                hold.button = b;
+        }
+    }
+    open_holds.insert(target, hold);
+    return hold.button;
+}
+
+void end_hold(QWidget &window, const QString &target)
+{
+    Open_Hold hold = open_holds.take(target);
+    hold.span.end([&] { release(window, target); });
+    if (!hold.button || !hold.span.is_complete())
+        return;
+    record_hold(hold.button->objectName(), hold.span);
+    last_step_hold = hold.span;
+}
+
+QString describe_holds()
+{
+    QStringList names = recorded_holds.keys();
+    names.sort();
+    QString text;
+    for (const QString &name : names) {
+        const Hold_Span &span = recorded_holds[name];
+        text += QStringLiteral("\n%1 held %2 to %3 ms")
+                    .arg(name)
+                    .arg(span.shortest_msec(), 0, 'f', 1)
+                    .arg(span.longest_msec(), 0, 'f', 1);
+    }
+    return text;
+}
+
+// Replaces each by_ending() part with the end its button's recorded span
+// allows; false, with the reason, when a part names a button never recorded.
+bool resolve_endings(QString &pattern, QString &error)
+{
+    for (int open = pattern.indexOf(ending_open); open >= 0;
+         open = pattern.indexOf(ending_open, open)) {
+        const int close = pattern.indexOf(ending_close, open);
+        const QStringList parts = pattern.mid(open + 1, close - open - 1).split(ending_separator);
+        const auto found = recorded_holds.constFind(parts.at(0));
+        if (found == recorded_holds.constEnd()) {
+            error = QStringLiteral("no hold of %1 was recorded").arg(parts.at(0));
+            return false;
+        }
+        QString choice;
+        switch (found->ending()) {
+        case Ending::click:
+            choice = parts.at(1);
+            break;
+        case Ending::long_click:
+            choice = parts.at(2);
+            break;
+        case Ending::either:
+            choice = "(?:" + parts.at(1) + "|" + parts.at(2) + ")";
+            break;
+        }
+        pattern.replace(open, close - open + 1, choice);
+        open += choice.size();
+    }
+    return true;
+}
+
 } // namespace
+
+void settle()
+{
+    // Twice: what the first round delivers (an expose, a polish) posts more.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+namespace {
+
+// Runs the call between two readings of the clock. Of several calls, the
+// earliest start counts for the longest hold, the latest end for the shortest.
+void timed(const std::function<void()> &call, qint64 &first_begin, qint64 &last_done)
+{
+    const qint64 begin = now_nsec();
+    call();
+    if (first_begin < 0)
+        first_begin = begin;
+    last_done = now_nsec();
+}
+
+} // namespace
+
+void Hold_Span::press(const std::function<void()> &call)
+{
+    timed(call, press_begin, press_done);
+}
+
+void Hold_Span::end(const std::function<void()> &call)
+{
+    timed(call, end_begin, end_done);
+}
+
+bool Hold_Span::is_complete() const
+{
+    return press_begin >= 0 && end_begin >= 0;
+}
+
+double Hold_Span::shortest_msec() const
+{
+    return std::max<qint64>(0, end_begin - press_done) / 1e6;
+}
+
+double Hold_Span::longest_msec() const
+{
+    return (end_done - press_begin) / 1e6;
+}
+
+Ending Hold_Span::ending() const
+{
+    if (!is_complete())
+        qFatal("a hold span without its press or its end");
+    // The button's clock counts whole milliseconds: it reaches the threshold
+    // exactly when the nanoseconds do.
+    const qint64 threshold = qint64(long_click_msec) * 1000000;
+    if (end_done - press_begin < threshold)
+        return Ending::click;
+    if (end_begin - press_done >= threshold)
+        return Ending::long_click;
+    return Ending::either;
+}
+
+void verify_ending(const Hold_Span &span, int clicks, int long_clicks)
+{
+    switch (span.ending()) {
+    case Ending::click:
+        QCOMPARE(clicks, 1);
+        QCOMPARE(long_clicks, 0);
+        break;
+    case Ending::long_click:
+        QCOMPARE(clicks, 0);
+        QCOMPARE(long_clicks, 1);
+        break;
+    case Ending::either:
+        QCOMPARE(clicks + long_clicks, 1);
+        break;
+    }
+}
+
+void keep_holding(QPushButton &button, int msec, int ticks)
+{
+    QSignalSpy spy(&button, SIGNAL(holding()));
+    QVERIFY(spy.isValid());
+    QTest::qWait(msec);
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= ticks, tick_wait_msec);
+}
+
+void record_hold(const QString &button, const Hold_Span &span)
+{
+    recorded_holds.insert(button, span);
+}
+
+Hold_Span last_hold()
+{
+    return last_step_hold;
+}
 
 Message_Capture::Message_Capture(bool with_requests)
 {
@@ -132,6 +351,8 @@ void Message_Capture::clear()
 {
     captured_lines.clear();
     captured_events.clear();
+    recorded_holds.clear();
+    last_step_hold = Hold_Span();
     requests_seen = record_requests ? sim::requests().size() : 0;
 }
 
@@ -173,11 +394,11 @@ void lose_window(QWidget &window, const QString &way)
 void run_step(QWidget &window, const QString &step)
 {
     if (step.startsWith(QLatin1String("press:"))) {
-        press(window, step.mid(6));
+        start_hold(window, step.mid(6));
         return;
     }
     if (step.startsWith(QLatin1String("release:"))) {
-        release(window, step.mid(8));
+        end_hold(window, step.mid(8));
         return;
     }
     if (step.endsWith(QLatin1String("!out"))) {
@@ -187,11 +408,22 @@ void run_step(QWidget &window, const QString &step)
         return;
     }
     const int at = step.indexOf(QLatin1Char('@'));
-    const QString target = at < 0 ? step : step.left(at);
-    press(window, target);
-    if (at >= 0)
-        QTest::qWait(step.mid(at + 1).toInt());
-    release(window, target);
+    if (at >= 0) {
+        run_hold(window, step.left(at), step.mid(at + 1).toInt(), 1);
+        return;
+    }
+    start_hold(window, step);
+    end_hold(window, step);
+}
+
+void run_hold(QWidget &window, const QString &target, int msec, int ticks)
+{
+    settle();
+    if (QPushButton *held = start_hold(window, target))
+        keep_holding(*held, msec, ticks);
+    else
+        QTest::qWait(msec);
+    end_hold(window, target);
 }
 
 QString pressed(const char *text)
@@ -226,16 +458,40 @@ QString ticks(const char *text)
     return "(" + holding(text) + "\n)*";
 }
 
-QStringList held_then_clicked(const QString &name, const QString &before_end)
+QString by_ending(const QString &button, const QString &click, const QString &long_click)
+{
+    return ending_open + button + ending_separator + click + ending_separator + long_click +
+           ending_close;
+}
+
+QString end_of(const QString &button)
+{
+    if (button == "btn_top" || button == "btn_bottom" || button == "btn_left" ||
+        button == "btn_right") {
+        const QString stop =
+            button == "btn_top" || button == "btn_bottom" ? "cc set 11 0" : "cc set 10 0";
+        return by_ending(button, stop + "\n" + released(""), long_click("") + "\n" + stop);
+    }
+    const char *text = button == "btn_tele"   ? "Tele"
+                       : button == "btn_wide" ? "Wide"
+                       : button == "btn_near" ? "Near"
+                       : button == "btn_far"  ? "Far"
+                                              : nullptr;
+    if (!text)
+        qFatal("%s has no long click", qPrintable(button));
+    return by_ending(button, released(text), long_click(text));
+}
+
+QStringList held_then_ended(const QString &name, const QString &before_end)
 {
     if (name == "btn_top")
-        return {"cc set 11 1", pressed(""), ticks("") + before_end + "cc set 11 0", released("")};
+        return {"cc set 11 1", pressed(""), ticks("") + before_end + end_of(name)};
     if (name == "btn_tele")
         return {"xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5), pressed("Tele"),
-                ticks("Tele") + before_end + released("Tele")};
+                ticks("Tele") + before_end + end_of(name)};
     if (name == "btn_near")
         return {"xu get 17 07", "xu set 17 08", step_line("Near", "focus:", 8),
-                ticks("Near") + before_end + released("Near")};
+                ticks("Near") + before_end + end_of(name)};
     if (name == "btn_3")
         return {pressed("3"), ticks("3") + before_end + "xu set 11 83", released("3")};
     qFatal("no hold pattern for %s", qPrintable(name));
@@ -245,10 +501,13 @@ QStringList held_then_clicked(const QString &name, const QString &before_end)
 void compare_events(const QStringList &events, const QStringList &expected)
 {
     const QString text = events.join('\n');
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(expected.join('\n')));
+    QString wanted = expected.join('\n');
+    QString error;
+    QVERIFY2(resolve_endings(wanted, error), qPrintable(error));
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(wanted));
     QVERIFY2(pattern.isValid(), qPrintable(pattern.errorString()));
     QVERIFY2(pattern.match(text).hasMatch(),
-             qPrintable("\ngot:\n" + text + "\nexpected:\n" + expected.join('\n')));
+             qPrintable("\ngot:\n" + text + "\nexpected:\n" + wanted + describe_holds()));
 }
 
 QString without_trailing_space(QString text)

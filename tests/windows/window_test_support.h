@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
 
 class QImage;
 class QPushButton;
@@ -29,6 +32,7 @@ public:
     // "@ button released ---> \"Set\"" for a line that starts with a date and
     // time (the date dropped), and the line itself for one without.
     QStringList events();
+    // Forgets the lines and events so far, and the recorded holds.
     void clear();
 };
 
@@ -41,11 +45,52 @@ QStringList camera_requests();
 // The named push button of a window.
 QPushButton *button(QWidget &window, const QString &name);
 
-// Long enough for a few holding ticks on a loaded machine, far below the
-// 2000 ms of a long click.
+// A short hold: a few holding ticks, normally far below the long-click time.
+// A loaded machine can stretch any hold, so the tests measure each one.
 const int hold_msec = 350;
 // Long enough for several ticks, had the holding timer survived.
 const int quiet_msec = 500;
+// From this much holding on, the arrows, Tele, Wide, Near and Far end their
+// hold with a long click instead of a click.
+const int long_click_msec = 2000;
+
+// Lets what is pending (posted events, polish, a new window's first paint) run
+// now, so that it does not run inside a hold that follows and stretch it.
+void settle();
+
+// How a hold ended, as far as its measured span can tell.
+enum class Ending { click, long_click, either };
+
+// How long a button can have counted a hold, seen from outside: its own clock
+// starts somewhere inside the press call and is read inside the call that
+// ends the hold. With several presses (a second key on the same button) or
+// several calls that may end it, the span covers whichever counted.
+class Hold_Span
+{
+public:
+    void press(const std::function<void()> &call);
+    void end(const std::function<void()> &call);
+    bool is_complete() const;
+    double shortest_msec() const;
+    double longest_msec() const;
+    // A click if the hold was surely shorter than long_click_msec, a long click
+    // if surely not, either when the span straddles it.
+    Ending ending() const;
+
+private:
+    qint64 press_begin = -1; // nanoseconds on one monotonic clock
+    qint64 press_done = -1;
+    qint64 end_begin = -1;
+    qint64 end_done = -1;
+};
+
+// Checks that a button's hold ended once, with the end its span calls for.
+void verify_ending(const Hold_Span &span, int clicks, int long_clicks);
+
+// Keeps the button held for at least `msec`, and on until at least `ticks`
+// holding ticks have come since the call (a loaded machine may serve the
+// timer late). Called right after the press, before the event loop runs.
+void keep_holding(QPushButton &button, int msec, int ticks);
 
 // Takes the window away from the user in one of these ways: "hidden",
 // "minimised", "closed" (a close from the window system) or "close button".
@@ -53,12 +98,32 @@ void lose_window(QWidget &window, const QString &way);
 
 // Runs one step of a scripted sequence against the window:
 //   "btn_set"        click (press and release inside at once)
-//   "btn_top@2600"   press, hold for 2600 ms, release inside
+//   "btn_top@2600"   press, hold for at least 2600 ms and until the first
+//                    holding tick, release inside
 //   "btn_3!out"      press, then release outside the button
 //   "key:T"          tap a key of the window (T, W, N, F, Up, Down, Left,
 //                    Right, 1 to 7); "key:T@2600" holds it
 //   "press:X", "release:X" with X a button name or key:K, for overlapping holds
+// The span of each hold that a release ends is recorded for its button.
 void run_step(QWidget &window, const QString &step);
+
+// As run_step's "X@msec", held until at least `ticks` holding ticks have come.
+void run_hold(QWidget &window, const QString &target, int msec, int ticks);
+
+// Records the span of a hold of the named button, for by_ending(); run_step
+// does it for its own holds. Message_Capture::clear() forgets them all.
+void record_hold(const QString &button, const Hold_Span &span);
+// The span of the last hold that run_step ended.
+Hold_Span last_hold();
+
+// A part of an expected pattern for compare_events() that depends on how the
+// last recorded hold of the button ended: `click` or `long_click` as its span
+// tells, either of the two when the span cannot tell.
+QString by_ending(const QString &button, const QString &click, const QString &long_click);
+// The end of a hold of a long-click button, as by_ending(): an arrow's click
+// stops and then writes its line, its long click writes first; Tele, Wide,
+// Near and Far only write their line.
+QString end_of(const QString &button);
 
 // A message written as Qt's debug stream writes the given date and time, event
 // text and button text, with every number replaced by 'N' so it can be compared
@@ -82,12 +147,14 @@ QString step_line(const char *text, const char *what, int value);
 QString ticks(const char *text);
 
 // What a hold of btn_top, btn_tele, btn_near or btn_3 sends from its press to
-// its end as a click, with the simulated camera at zoom step 4 and focus step
-// 7. `before_end` stands for whatever comes between the last tick and the end.
-QStringList held_then_clicked(const QString &name, const QString &before_end = QString());
+// its end, with the simulated camera at zoom step 4 and focus step 7; the end
+// is the one its recorded span calls for. `before_end` stands for whatever
+// comes between the last tick and the end.
+QStringList held_then_ended(const QString &name, const QString &before_end = QString());
 
 // Compares events, one per line, with a pattern of the same form: most lines
-// are plain text, a "(...)+" part stands for the repeated work of holding ticks.
+// are plain text, a "(...)+" part stands for the repeated work of holding ticks,
+// by_ending() parts are resolved from the recorded holds.
 void compare_events(const QStringList &events, const QStringList &expected);
 
 // The pixels a widget paints itself, without background or children.
