@@ -77,7 +77,7 @@ listeners() {
 declare -A pid out disp port pass auth kids panel xvfb
 
 # display_holder N: the process id in display N's lock file, if there is one.
-display_holder() { tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null; }
+display_holder() { { tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null; }
 
 # Whatever happens, nothing of a run outlives the test.
 kill_run() {
@@ -186,7 +186,8 @@ await_end() {
 # display_freed NAME: the run's X server left neither socket nor lock behind.
 # The moment the display is free, another run (of this test, or any program)
 # may take it: its socket and lock are then there again, with its own server
-# in the lock.
+# in the lock. While another server probes the display or shuts down, its
+# socket can be there without a lock, so a glimpse of that is looked at again.
 display_freed() {
     local d="${disp[$1]}" holder
     [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] || return 0
@@ -198,7 +199,8 @@ display_freed() {
 # socket, no private directory), and its panel never lost its display.
 ended_cleanly() {
     local name="$1"
-    expect "$name: the display's socket and lock are gone (or another server's now)" display_freed "$name"
+    expect "$name: the display's socket and lock are gone (or another server's now)" \
+        eventually display_freed "$name"
     expect "$name: the private directory is gone" test ! -e "$(dirname "${auth[$name]}")"
     expect "$name: no process mentions the private directory" \
         test -z "$(command_lines_with "$(dirname "${auth[$name]}")")"
