@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,11 +22,6 @@ namespace {
 QString held_by(const QString &key)
 {
     return key == "Up" ? "btn_top" : key == "T" ? "btn_tele" : "btn_near";
-}
-
-Qt::Key key_named(const QString &key)
-{
-    return Qt::Key(QKeySequence::fromString(key)[0]);
 }
 
 // Runs one key action as X delivers it, with the physical key's scan code:
@@ -48,7 +42,7 @@ void key_action(QWidget &window, const QString &action)
     }
     const QStringList parts = action.split(' ');
     const QStringList key_and_scan = parts.at(1).split('/');
-    const int key = QKeySequence::fromString(key_and_scan.at(0))[0];
+    const int key = key_code(key_and_scan.at(0));
     const quint32 scan_code = key_and_scan.at(1).toUInt();
     const Qt::KeyboardModifiers modifiers =
         parts.contains("kp") ? Qt::KeypadModifier : Qt::NoModifier;
@@ -160,7 +154,7 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
     // long click should the machine have stretched the hold that far.
     settle();
     Hold_Span span;
-    span.press([&] { QTest::keyPress(window.get(), key_named(key)); });
+    span.press([&] { QTest::keyPress(window.get(), Qt::Key(key_code(key))); });
     QTest::qWait(hold_msec);
 
     QString between;

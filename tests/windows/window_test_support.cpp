@@ -115,12 +115,6 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     captured_events << event_form(message);
 }
 
-int key_code(const QString &name)
-{
-    const QKeySequence seq = QKeySequence::fromString(name);
-    return seq.isEmpty() ? 0 : seq[0];
-}
-
 void press(QWidget &window, const QString &target)
 {
     if (target.startsWith(QLatin1String("key:")))
@@ -222,19 +216,6 @@ bool resolve_endings(QString &pattern, QString &error)
     return true;
 }
 
-} // namespace
-
-void settle()
-{
-    // Twice: what the first round delivers (an expose, a polish) posts more.
-    for (int i = 0; i < 2; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-namespace {
-
 // Runs the call between two readings of the clock. Of several calls, the
 // earliest start counts for the longest hold, the latest end for the shortest.
 void timed(const std::function<void()> &call, qint64 &first_begin, qint64 &last_done)
@@ -247,6 +228,21 @@ void timed(const std::function<void()> &call, qint64 &first_begin, qint64 &last_
 }
 
 } // namespace
+
+int key_code(const QString &name)
+{
+    const QKeySequence seq = QKeySequence::fromString(name);
+    return seq.isEmpty() ? 0 : seq[0];
+}
+
+void settle()
+{
+    // Twice: what the first round delivers (an expose, a polish) posts more.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 
 void Hold_Span::press(const std::function<void()> &call)
 {

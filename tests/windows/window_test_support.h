@@ -45,6 +45,10 @@ QStringList camera_requests();
 // The named push button of a window.
 QPushButton *button(QWidget &window, const QString &name);
 
+// The key code of a key's name as key sequences write it ("T", "Up", "3"), 0
+// for none.
+int key_code(const QString &name);
+
 // A short hold: a few holding ticks, normally far below the long-click time.
 // A loaded machine can stretch any hold, so the tests measure each one.
 const int hold_msec = 350;
