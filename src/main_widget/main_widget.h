@@ -134,6 +134,8 @@ private:
     void init_key_map();
     int find_key_hold(const QKeyEvent *event) const;
     bool held_by_key(const QObject *button) const;
+    bool runs_until_click(const QObject *button) const;
+    void end_hold(State_Button *button);
     void end_key_holds();
     void end_mouse_holds();
     void end_holds();

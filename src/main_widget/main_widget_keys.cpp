@@ -77,7 +77,7 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
         if (held >= 0 && key_holds.at(held).button != button) {
             // The same physical key now means another button: the release
             // of the first was lost, so that hold ends before this one starts.
-            release(key_holds.takeAt(held).button);
+            end_hold(key_holds.takeAt(held).button);
             held = -1;
         }
         if (held < 0)
@@ -125,14 +125,32 @@ bool Main_Widget::held_by_key(const QObject *button) const
                        [button](const Key_Hold &hold) { return hold.button == button; });
 }
 
-// A key whose release will not reach this window any more is released now, as
-// its own release would have been: otherwise the move, zoom or focus it started
-// would go on with nothing held.
+// The buttons whose press starts something that runs until their click ends
+// it: the arrows' pan and tilt, Tele and Wide's zoom, Near and Far's focus
+// steps.
+bool Main_Widget::runs_until_click(const QObject *button) const
+{
+    return button == ui->btn_top || button == ui->btn_bottom || button == ui->btn_left ||
+           button == ui->btn_right || button == ui->btn_tele || button == ui->btn_wide ||
+           button == ui->btn_near || button == ui->btn_far;
+}
+
+// Ends a hold whose release will never come. What the press started gets the
+// click that stops it; for every other button the click is the action itself
+// (privacy, mirror, a preset, opening a dialog, closing the window), and a
+// press the user never finished must not perform it: that hold just lets go.
+void Main_Widget::end_hold(State_Button *button)
+{
+    release(button, runs_until_click(button) ? QPointF(1, 1) : QPointF(-1, -1));
+}
+
+// A key whose release will not reach this window any more: otherwise the move,
+// zoom or focus it started would go on with nothing held.
 void Main_Widget::end_key_holds()
 {
     // One at a time: a slot run by a release may end up here again.
     while (!key_holds.isEmpty())
-        release(key_holds.takeFirst().button);
+        end_hold(key_holds.takeFirst().button);
 }
 
 // The same for a button the mouse holds when the window is hidden, minimised
@@ -141,14 +159,8 @@ void Main_Widget::end_mouse_holds()
 {
     const auto buttons = findChildren<State_Button *>();
     for (State_Button *button : buttons) {
-        if (button->window() != this || !button->is_held())
-            continue;
-        // The window's own buttons and Settings started nothing, and their
-        // click would act on a window that is going away (re-show it, fold
-        // it, open a modal dialog over it): their hold just ends.
-        const bool no_click = button == ui->btn_min || button == ui->btn_close ||
-                              button == ui->btn_logo || button == ui->btn_setting;
-        release(button, no_click ? QPointF(-1, -1) : QPointF(1, 1));
+        if (button->window() == this && button->is_held())
+            end_hold(button);
     }
 }
 

@@ -382,6 +382,65 @@ if start_panel term; then
     expect "term: its trace is written" said 'MoveLeft Stop!!!'
 fi
 
+# A hold that the panel ends itself (a signal, the window unmapped) stops what
+# its press started and clicks nothing.
+# term_while_held NAME HOLD: HOLD is a control for the mouse or key:K; waits
+# until the panel has taken the press, then ends the panel by TERM.
+term_while_held() {
+    local name="$1" hold="$2"
+    if [ "${hold#key:}" != "$hold" ]; then
+        xdotool keydown "${hold#key:}"
+    else
+        press_at Ui_Main "$hold"
+    fi
+    expect "$name: the panel takes the press" eventually said 'pressed event --->'
+    kill -TERM "$app_pid"
+    await_exit
+    if [ "${hold#key:}" != "$hold" ]; then xdotool keyup "${hold#key:}"; else xdotool mouseup 1; fi
+    expect "$name: the panel ends by TERM (status 143), got $rc" test "$rc" = 143
+    expect "$name: no click line" bash -c "! grep -Eq 'button (released|long click) --->' '$out'"
+}
+
+echo "# TERM while the mouse holds the centre button"
+if start_panel held-privacy-term; then
+    term_while_held held-privacy-term btn_camera
+    expect "held-privacy-term: privacy is neither read nor set" bash -c "! grep -q 'sel=0x16 ' '$log'"
+fi
+
+echo "# TERM while key 3 is held"
+if start_panel held-preset-term; then
+    term_while_held held-preset-term key:3
+    expect "held-preset-term: no preset is recalled" bash -c "! grep -q 'sel=0x11 ' '$log'"
+fi
+
+echo "# TERM while the mouse holds the up arrow"
+if start_panel held-up-term; then
+    press_at Ui_Main btn_top
+    expect "held-up-term: the tilt starts" eventually has '^cc set id=11 value=1 flags=0x10 '
+    kill -TERM "$app_pid"
+    await_exit
+    xdotool mouseup 1
+    expect "held-up-term: the panel ends by TERM (status 143), got $rc" test "$rc" = 143
+    expect "held-up-term: the tilt is stopped before the exit (last tilt request: $(last_tilt))" tilt_stopped
+fi
+
+echo "# Set, then 3 held with the mouse when the window is unmapped"
+if start_panel held-preset-unmap; then
+    click Ui_Main btn_set
+    press_at Ui_Main btn_3
+    expect "held-preset-unmap: the panel takes the press" eventually said 'pressed event ---> "3"'
+    xdotool windowunmap --sync "$wid"
+    xdotool mouseup 1
+    xdotool windowmap --sync "$wid"
+    # Set is still armed: this click stores preset 3, and only it does. It
+    # comes after the unmap, so everything before it has been handled.
+    click Ui_Main btn_3
+    expect "held-preset-unmap: mapped again, a click on 3 stores it" eventually has '^xu set sel=0x11 node=2 len=4 data=43 00 00 00 '
+    presets=$(grep -c '^xu set sel=0x11 ' "$log")
+    expect "held-preset-unmap: once, by that click ($presets preset commands)" test "$presets" = 1
+    close_panel held-preset-unmap
+fi
+
 # log_given_up NAME FIFO REASON: the panel still answers input (the logo
 # unfolds it, the close button ends it with 0) and has said once, on
 # standard error, that it goes on without the log, and why.

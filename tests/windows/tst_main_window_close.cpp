@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -18,16 +19,6 @@
 #include <memory>
 
 namespace {
-
-// What a mouse hold of the button sends from its press to its end.
-QStringList held_then_let_go(const QString &name)
-{
-    if (name == "btn_setting") // no click: it would open the dialog
-        return {pressed("Settings") + "(\n" + holding("Settings") + ")*"};
-    if (name == "btn_min" || name == "btn_close" || name == "btn_logo")
-        return {}; // the window's own buttons: nothing at all
-    return held_then_ended(name);
-}
 
 // The requests a step list leaves, summarised: "cc set 10 0" and so on.
 QStringList new_requests(int from)
@@ -48,6 +39,8 @@ private slots:
 
     void mouse_hold_ends_when_the_window_goes_data();
     void mouse_hold_ends_when_the_window_goes();
+    void preset_held_after_set_is_not_stored_data();
+    void preset_held_after_set_is_not_stored();
     void moves_are_stopped_at_the_close_data();
     void moves_are_stopped_at_the_close();
     void key_and_mouse_holds_at_the_close_data();
@@ -95,22 +88,43 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("loss");
 
-    for (const char *loss : {"hidden", "minimised", "closed", "close button"}) {
+    const char *losses[] = {"hidden", "minimised", "closed", "close button", "TERM"};
+    // What the press started is stopped ...
+    for (const char *loss : losses) {
         QTest::addRow("arrow, %s", loss) << "btn_top" << loss;
         QTest::addRow("Near, %s", loss) << "btn_near" << loss;
     }
+    QTest::newRow("left arrow, hidden") << "btn_left" << "hidden";
     QTest::newRow("Tele, minimised") << "btn_tele" << "minimised";
-    QTest::newRow("preset 3, hidden") << "btn_3" << "hidden";
-    // Their click would act on the window itself: re-show it, fold it.
+    QTest::newRow("Wide, TERM") << "btn_wide" << "TERM";
+    QTest::newRow("Far, closed") << "btn_far" << "closed";
+    // ... but a button whose click is its action is not clicked.
+    for (const char *loss : losses) {
+        QTest::addRow("privacy, %s", loss) << "btn_camera" << loss;
+        QTest::addRow("preset 3, %s", loss) << "btn_3" << loss;
+    }
+    const char *others[] = {"btn_set", "btn_clear", "btn_1", "btn_2",      "btn_4",
+                            "btn_5",   "btn_6",     "btn_7", "btn_mirror", "btn_flip"};
+    int way = 0;
+    for (const char *name : others) {
+        const char *loss = losses[way++ % (sizeof losses / sizeof *losses)];
+        QTest::addRow("%s, %s", name, loss) << name << loss;
+    }
+    QTest::newRow("btn_mirror, hidden") << "btn_mirror" << "hidden";
+    QTest::newRow("btn_flip, hidden") << "btn_flip" << "hidden";
+    // Their click would act on the window itself: re-show it, fold it, open
+    // a dialog over it.
     QTest::newRow("minimise button, hidden") << "btn_min" << "hidden";
     QTest::newRow("close button, closed") << "btn_close" << "closed";
     QTest::newRow("logo, hidden") << "btn_logo" << "hidden";
     QTest::newRow("Settings, closed") << "btn_setting" << "closed";
     QTest::newRow("Settings, minimised") << "btn_setting" << "minimised";
+    QTest::newRow("Settings, TERM") << "btn_setting" << "TERM";
 }
 
-// The button's release never comes, so the window ends the hold as a release
-// inside; the real release, should it come, finds no hold.
+// The button's release never comes, so the window ends the hold: with the
+// stop of what the press started, and no click of any other button. The real
+// release, should it come, finds no hold, and the button works as before.
 void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
 {
     QFETCH(QString, name);
@@ -147,6 +161,7 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(window->isVisible(), loss == "minimised");
+    QVERIFY(!held->isDown());
     const QSize size = window->size();
 
     const QStringList at_end = capture->events();
@@ -155,6 +170,47 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
     QCOMPARE(capture->events(), at_end);
     QCOMPARE(window->isVisible(), loss == "minimised");
     QCOMPARE(window->size(), size);
+
+    // Nothing is left pressed: back with the user, a click clicks. (The
+    // window's own buttons and Settings would take the window away again.)
+    if (QStringList{"btn_min", "btn_close", "btn_logo", "btn_setting"}.contains(name))
+        return;
+    bring_back(*window);
+    QSignalSpy clicks(held, SIGNAL(clicked(bool)));
+    QSignalSpy long_clicks(held, SIGNAL(long_clicked()));
+    run_step(*window, name);
+    verify_ending(last_hold(), clicks.count(), long_clicks.count());
+}
+
+// Set armed, then a preset held when the window goes: the preset is not
+// stored, and the store mode is still there for the click that comes back.
+void Tst_Main_Window_Close::preset_held_after_set_is_not_stored_data()
+{
+    QTest::addColumn<QString>("hold");
+    QTest::addColumn<QString>("loss");
+
+    QTest::newRow("mouse on 3, hidden") << "btn_3" << "hidden";
+    QTest::newRow("mouse on 3, TERM") << "btn_3" << "TERM";
+    QTest::newRow("key 3, minimised") << "key:3" << "minimised";
+    QTest::newRow("key 6, closed") << "key:6" << "closed";
+}
+
+void Tst_Main_Window_Close::preset_held_after_set_is_not_stored()
+{
+    QFETCH(QString, hold);
+    QFETCH(QString, loss);
+
+    run_step(*window, "btn_set");
+    run_step(*window, "press:" + hold);
+    QTest::qWait(hold_msec);
+    lose_window(*window, loss);
+    QVERIFY(camera_requests().filter("xu set 11").isEmpty());
+    QCOMPARE(capture->lines().filter("button released").size(), 1); // Set's own
+
+    bring_back(*window);
+    const QString preset = hold.right(1);
+    run_step(*window, "btn_" + preset);
+    QCOMPARE(camera_requests().filter("xu set 11"), QStringList{"xu set 11 4" + preset});
 }
 
 void Tst_Main_Window_Close::moves_are_stopped_at_the_close_data()
@@ -214,12 +270,14 @@ void Tst_Main_Window_Close::key_and_mouse_holds_at_the_close_data()
     QTest::addColumn<QStringList>("at_close");
 
     QTest::newRow("Up and the left arrow")
-        << "Up" << "btn_left" << QStringList{"cc set 11 0", "cc set 10 0"};
+        << "Up"
+        << "btn_left" << QStringList{"cc set 11 0", "cc set 10 0"};
     // Either arrow of an axis stops the axis: each hold ends with its own.
     QTest::newRow("Up and the down arrow")
-        << "Up" << "btn_bottom" << QStringList{"cc set 11 0", "cc set 11 0"};
-    QTest::newRow("N and the right arrow")
-        << "N" << "btn_right" << QStringList{"cc set 10 0"};
+        << "Up"
+        << "btn_bottom" << QStringList{"cc set 11 0", "cc set 11 0"};
+    QTest::newRow("N and the right arrow") << "N"
+                                           << "btn_right" << QStringList{"cc set 10 0"};
 }
 
 // Each hold ends with its own click; no axis gets a stop on top of that.

@@ -1,6 +1,7 @@
-// A key that holds a button ends its hold, with the usual stop, also when its
-// release can no longer reach the window: the window is deactivated, blocked by
-// a modal dialog, minimised, hidden or closed while the key is down.
+// A key that holds a button ends its hold also when its release can no longer
+// reach the window: the window is deactivated, blocked by a modal dialog,
+// minimised, hidden or closed while the key is down. What the press started
+// gets its stop; no other button is clicked.
 #include "window_test_support.h"
 
 #include "main_widget.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +23,8 @@ namespace {
 // The button that a key of the rows holds.
 QString held_by(const QString &key)
 {
+    if (key.size() == 1 && key.at(0).isDigit())
+        return "btn_" + key;
     return key == "Up" ? "btn_top" : key == "T" ? "btn_tele" : "btn_near";
 }
 
@@ -135,14 +139,24 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("loss");
 
-    const char *losses[] = {"another window activated", "settings dialog", "minimised", "hidden",
-                            "closed", "close button"};
+    const char *losses[] = {"another window activated",
+                            "settings dialog",
+                            "minimised",
+                            "hidden",
+                            "closed",
+                            "close button",
+                            "TERM"};
+    // The press started a tilt, a zoom or focus steps: the stop goes out.
     for (const char *loss : losses)
         QTest::addRow("Up, %s", loss) << "Up" << loss;
     QTest::newRow("T, another window activated") << "T" << "another window activated";
     QTest::newRow("T, closed") << "T" << "closed";
     QTest::newRow("N, another window activated") << "N" << "another window activated";
     QTest::newRow("N, minimised") << "N" << "minimised";
+    // A preset's click is its action: a press never finished recalls nothing.
+    for (const char *loss : losses)
+        QTest::addRow("3, %s", loss) << "3" << loss;
+    QTest::newRow("7, another window activated") << "7" << "another window activated";
 }
 
 void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
@@ -150,30 +164,36 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
     QFETCH(QString, key);
     QFETCH(QString, loss);
 
-    // The loss ends the hold as the key's release would have: a click, or a
-    // long click should the machine have stretched the hold that far.
+    // The loss ends the hold: with the stop of what its press started (as the
+    // key's release would have: a click, or a long click should the machine
+    // have stretched the hold that far), else with no click at all.
+    const bool stops = key.size() > 1 || !key.at(0).isDigit();
     settle();
     Hold_Span span;
     span.press([&] { QTest::keyPress(window.get(), Qt::Key(key_code(key))); });
     QTest::qWait(hold_msec);
 
-    QString between;
+    QStringList expected;
     span.end([&] {
         if (loss == "another window activated") {
             other->show();
             QApplication::setActiveWindow(other.get());
         } else if (loss == "settings dialog") {
-            // The dialog's own reads and lines come first: the key's release is
-            // handled once the dialog has the keyboard.
-            between = "(.*\n)*" + released("Settings") + "\n(.*\n)*xu get 13 [0-9a-f]{2}\n(.*\n)*";
+            // The dialog's own reads and lines come first: the key's hold ends
+            // once the dialog has the keyboard.
+            const QString launch = released("Settings") + "\n(.*\n)*xu get 13 [0-9a-f]{2}";
+            expected = stops ? held_then_ended(held_by(key), "(.*\n)*" + launch + "\n(.*\n)*")
+                             : held_then_let_go(held_by(key), "(\n.*)*\n" + launch);
             launch_settings([] {});
         } else {
             lose_window(*window, loss);
         }
     });
     record_hold(held_by(key), span);
+    if (expected.isEmpty())
+        expected = held_then_let_go(held_by(key));
 
-    compare_events(capture->events(), held_then_ended(held_by(key), between));
+    compare_events(capture->events(), expected);
     if (QTest::currentTestFailed())
         return;
 
@@ -185,6 +205,14 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
         QApplication::setActiveWindow(window.get());
     run_step(*window, "release:key:" + key);
     QCOMPARE(capture->events(), at_end);
+
+    // Back with the user, the key acts again.
+    bring_back(*window);
+    QPushButton *held = button(*window, held_by(key));
+    QSignalSpy clicks(held, SIGNAL(clicked(bool)));
+    QSignalSpy long_clicks(held, SIGNAL(long_clicked()));
+    run_step(*window, "key:" + key);
+    verify_ending(last_hold(), clicks.count(), long_clicks.count());
 }
 
 // A mouse press and release on a button that a key holds leave the hold to the
@@ -225,8 +253,7 @@ void Tst_Main_Window_Keys::mouse_hold_is_left_alone_by_a_lost_key()
     QApplication::setActiveWindow(other.get());
     keep_holding(*top, hold_msec, 1);
     QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
-    compare_events(capture->events(),
-                   {"cc set 11 1", pressed(""), ticks("") + holding("")});
+    compare_events(capture->events(), {"cc set 11 1", pressed(""), ticks("") + holding("")});
     const QStringList at_end = capture->events();
     QTest::qWait(quiet_msec);
     QCOMPARE(capture->events(), at_end);
@@ -267,14 +294,14 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
         << QStringList{"down Up/111", "wait", "up Up/80 kp", "mark", "wait", "up Up/111"}
         << held_then_ended("btn_top", "mark\n" + ticks("")) << "btn_top" << tilt_click;
     QTest::newRow("arrow Up and keypad Up: the button waits for the second")
-        << QStringList{"down Up/111", "down Up/80 kp", "wait", "up Up/111", "mark", "wait",
-                       "up Up/80 kp"}
+        << QStringList{"down Up/111", "down Up/80 kp", "wait",       "up Up/111",
+                       "mark",        "wait",          "up Up/80 kp"}
         << QStringList{"cc set 11 1", pressed(""), ticks("") + "cc set 11 1", pressed(""),
                        ticks("") + "mark\n" + ticks("") + end_of("btn_top")}
         << "btn_top" << tilt_click;
     QTest::newRow("repeats of the held key change nothing")
-        << QStringList{"down Up/111",        "up Up/111 repeat", "down Up/111 repeat", "wait",
-                       "up Up/111 repeat",   "down Up/111 repeat", "up Up/111"}
+        << QStringList{"down Up/111",      "up Up/111 repeat",   "down Up/111 repeat", "wait",
+                       "up Up/111 repeat", "down Up/111 repeat", "up Up/111"}
         << held_then_ended("btn_top") << "btn_top" << tilt_click;
     // The toolkit flags a first press as a repeat when the key's last repeat
     // came before a release that reached another window.

@@ -1,8 +1,10 @@
 #include "window_test_support.h"
 
+#include "signal_close.h"
 #include "sim_camera.h"
 #include "state_button.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -382,9 +385,21 @@ void lose_window(QWidget &window, const QString &way)
     } else if (way == "close button") {
         QTest::mouseClick(button(window, "btn_close"), Qt::LeftButton);
         QVERIFY(!window.isVisible());
+    } else if (way == "TERM") {
+        Signal_Close signal_close(&window);
+        std::raise(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), tick_wait_msec);
+        QCOMPARE(signal_close.signal_number(), int(SIGTERM));
     } else {
         QFAIL(qPrintable("no such way to lose the window: " + way));
     }
+}
+
+void bring_back(QWidget &window)
+{
+    window.showNormal();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 void run_step(QWidget &window, const QString &step)
@@ -446,11 +461,10 @@ QString step_line(const char *text, const char *what, int value)
 QString ticks(const char *text)
 {
     const QString name = QString::fromUtf8(text);
-    if (name == "Tele")
+    if (name == "Tele" || name == "Wide")
         return "(cc get 3 -?\\d+\ncc set 3 -?\\d+\n" + holding(text) + "\n)*";
-    if (name == "Near")
-        return QStringLiteral(
-            "(xu set 17 [0-9a-f]{2}\npressed event ---> \"Near\" focus: \\d+\n)*");
+    if (name == "Near" || name == "Far")
+        return "(xu set 17 [0-9a-f]{2}\npressed event ---> \"" + name + "\" focus: \\d+\n)*";
     return "(" + holding(text) + "\n)*";
 }
 
@@ -480,18 +494,51 @@ QString end_of(const QString &button)
 
 QStringList held_then_ended(const QString &name, const QString &before_end)
 {
-    if (name == "btn_top")
-        return {"cc set 11 1", pressed(""), ticks("") + before_end + end_of(name)};
+    static const QHash<QString, QString> starts = {{"btn_top", "cc set 11 1"},
+                                                   {"btn_bottom", "cc set 11 -1"},
+                                                   {"btn_left", "cc set 10 -1"},
+                                                   {"btn_right", "cc set 10 1"}};
+    if (starts.contains(name))
+        return {starts.value(name), pressed(""), ticks("") + before_end + end_of(name)};
     if (name == "btn_tele")
         return {"xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5), pressed("Tele"),
                 ticks("Tele") + before_end + end_of(name)};
+    if (name == "btn_wide")
+        return {"xu get 13 04", "xu set 13 03", step_line("Wide", "zoom:", 3), pressed("Wide"),
+                ticks("Wide") + before_end + end_of(name)};
     if (name == "btn_near")
         return {"xu get 17 07", "xu set 17 08", step_line("Near", "focus:", 8),
                 ticks("Near") + before_end + end_of(name)};
+    if (name == "btn_far")
+        return {"xu get 17 07", "xu set 17 06", step_line("Far", "focus:", 6),
+                ticks("Far") + before_end + end_of(name)};
     if (name == "btn_3")
         return {pressed("3"), ticks("3") + before_end + "xu set 11 83", released("3")};
     qFatal("no hold pattern for %s", qPrintable(name));
     return {};
+}
+
+QStringList held_then_let_go(const QString &name, const QString &after)
+{
+    static const QStringList runs_until_click = {"btn_top",  "btn_bottom", "btn_left", "btn_right",
+                                                 "btn_tele", "btn_wide",   "btn_near", "btn_far"};
+    if (runs_until_click.contains(name))
+        return held_then_ended(name);
+    // The window's own buttons have no pressed or holding slots.
+    if (name == "btn_min" || name == "btn_close" || name == "btn_logo")
+        return {};
+    static const QHash<QString, QString> texts = {
+        {"btn_camera", ""},     {"btn_set", "Set"},
+        {"btn_clear", "Clear"}, {"btn_mirror", "Mirror"},
+        {"btn_flip", "Flip"},   {"btn_setting", "Settings"},
+        {"btn_1", "1"},         {"btn_2", "2"},
+        {"btn_3", "3"},         {"btn_4", "4"},
+        {"btn_5", "5"},         {"btn_6", "6"},
+        {"btn_7", "7"}};
+    if (!texts.contains(name))
+        qFatal("no hold pattern for %s", qPrintable(name));
+    const QByteArray text = texts.value(name).toUtf8();
+    return {pressed(text.constData()) + "(\n" + holding(text.constData()) + ")*" + after};
 }
 
 void compare_events(const QStringList &events, const QStringList &expected)

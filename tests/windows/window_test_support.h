@@ -97,8 +97,12 @@ void verify_ending(const Hold_Span &span, int clicks, int long_clicks);
 void keep_holding(QPushButton &button, int msec, int ticks);
 
 // Takes the window away from the user in one of these ways: "hidden",
-// "minimised", "closed" (a close from the window system) or "close button".
+// "minimised", "closed" (a close from the window system), "close button" or
+// "TERM" (the signal, which closes it as the close button does).
 void lose_window(QWidget &window, const QString &way);
+
+// Brings a window that lose_window() took away back to the user, active.
+void bring_back(QWidget &window);
 
 // Runs one step of a scripted sequence against the window:
 //   "btn_set"        click (press and release inside at once)
@@ -147,14 +151,23 @@ QString step_line(const char *text, const char *what, int value);
 
 // A pattern for any number of holding ticks of a button, by its text, with
 // what each tick sends: "Tele" zooms, "Near" steps focus, the others (an
-// arrow's empty text, a digit) only write the holding line.
+// arrow's empty text, a digit) only write the holding line. Wide and Far as
+// Tele and Near.
 QString ticks(const char *text);
 
-// What a hold of btn_top, btn_tele, btn_near or btn_3 sends from its press to
+// What a hold of an arrow, btn_tele, btn_wide, btn_near, btn_far or btn_3 sends from its press to
 // its end, with the simulated camera at zoom step 4 and focus step 7; the end
 // is the one its recorded span calls for. `before_end` stands for whatever
 // comes between the last tick and the end.
 QStringList held_then_ended(const QString &name, const QString &before_end = QString());
+
+// What a hold of the named button sends from its press until the window ends
+// it itself, with no release from the user: a button whose press started
+// something (an arrow, Tele, Wide, Near, Far) ends as held_then_ended() says,
+// since its stop must go out; any other has only its pressed and holding
+// lines, and no click. `after` stands for what may follow the hold's lines in
+// that case, each of its lines behind a line feed.
+QStringList held_then_let_go(const QString &name, const QString &after = QString());
 
 // Compares events, one per line, with a pattern of the same form: most lines
 // are plain text, a "(...)+" part stands for the repeated work of holding ticks,
