@@ -139,13 +139,8 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("loss");
 
-    const char *losses[] = {"another window activated",
-                            "settings dialog",
-                            "minimised",
-                            "hidden",
-                            "closed",
-                            "close button",
-                            "TERM"};
+    const char *losses[] = {"another window activated", "settings dialog", "minimised", "hidden",
+                            "closed", "close button", "TERM"};
     // The press started a tilt, a zoom or focus steps: the stop goes out.
     for (const char *loss : losses)
         QTest::addRow("Up, %s", loss) << "Up" << loss;
@@ -253,7 +248,8 @@ void Tst_Main_Window_Keys::mouse_hold_is_left_alone_by_a_lost_key()
     QApplication::setActiveWindow(other.get());
     keep_holding(*top, hold_msec, 1);
     QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
-    compare_events(capture->events(), {"cc set 11 1", pressed(""), ticks("") + holding("")});
+    compare_events(capture->events(),
+                   {"cc set 11 1", pressed(""), ticks("") + holding("")});
     const QStringList at_end = capture->events();
     QTest::qWait(quiet_msec);
     QCOMPARE(capture->events(), at_end);
@@ -294,14 +290,14 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
         << QStringList{"down Up/111", "wait", "up Up/80 kp", "mark", "wait", "up Up/111"}
         << held_then_ended("btn_top", "mark\n" + ticks("")) << "btn_top" << tilt_click;
     QTest::newRow("arrow Up and keypad Up: the button waits for the second")
-        << QStringList{"down Up/111", "down Up/80 kp", "wait",       "up Up/111",
-                       "mark",        "wait",          "up Up/80 kp"}
+        << QStringList{"down Up/111", "down Up/80 kp", "wait", "up Up/111", "mark", "wait",
+                       "up Up/80 kp"}
         << QStringList{"cc set 11 1", pressed(""), ticks("") + "cc set 11 1", pressed(""),
                        ticks("") + "mark\n" + ticks("") + end_of("btn_top")}
         << "btn_top" << tilt_click;
     QTest::newRow("repeats of the held key change nothing")
-        << QStringList{"down Up/111",      "up Up/111 repeat",   "down Up/111 repeat", "wait",
-                       "up Up/111 repeat", "down Up/111 repeat", "up Up/111"}
+        << QStringList{"down Up/111",        "up Up/111 repeat", "down Up/111 repeat", "wait",
+                       "up Up/111 repeat",   "down Up/111 repeat", "up Up/111"}
         << held_then_ended("btn_top") << "btn_top" << tilt_click;
     // The toolkit flags a first press as a repeat when the key's last repeat
     // came before a release that reached another window.

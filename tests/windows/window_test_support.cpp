@@ -528,12 +528,9 @@ QStringList held_then_let_go(const QString &name, const QString &after)
     if (name == "btn_min" || name == "btn_close" || name == "btn_logo")
         return {};
     static const QHash<QString, QString> texts = {
-        {"btn_camera", ""},     {"btn_set", "Set"},
-        {"btn_clear", "Clear"}, {"btn_mirror", "Mirror"},
-        {"btn_flip", "Flip"},   {"btn_setting", "Settings"},
-        {"btn_1", "1"},         {"btn_2", "2"},
-        {"btn_3", "3"},         {"btn_4", "4"},
-        {"btn_5", "5"},         {"btn_6", "6"},
+        {"btn_camera", ""}, {"btn_set", "Set"},   {"btn_clear", "Clear"}, {"btn_mirror", "Mirror"},
+        {"btn_flip", "Flip"}, {"btn_setting", "Settings"}, {"btn_1", "1"}, {"btn_2", "2"},
+        {"btn_3", "3"},     {"btn_4", "4"},       {"btn_5", "5"},         {"btn_6", "6"},
         {"btn_7", "7"}};
     if (!texts.contains(name))
         qFatal("no hold pattern for %s", qPrintable(name));

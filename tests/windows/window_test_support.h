@@ -155,10 +155,10 @@ QString step_line(const char *text, const char *what, int value);
 // Tele and Near.
 QString ticks(const char *text);
 
-// What a hold of an arrow, btn_tele, btn_wide, btn_near, btn_far or btn_3 sends from its press to
-// its end, with the simulated camera at zoom step 4 and focus step 7; the end
-// is the one its recorded span calls for. `before_end` stands for whatever
-// comes between the last tick and the end.
+// What a hold of an arrow, btn_tele, btn_wide, btn_near, btn_far or btn_3
+// sends from its press to its end, with the simulated camera at zoom step 4
+// and focus step 7; the end is the one its recorded span calls for.
+// `before_end` stands for whatever comes between the last tick and the end.
 QStringList held_then_ended(const QString &name, const QString &before_end = QString());
 
 // What a hold of the named button sends from its press until the window ends
