@@ -71,6 +71,14 @@ void State_Button::emit_long_clicked()
 
 void State_Button::mousePressEvent(QMouseEvent *e)
 {
+    // A left press that lands elsewhere reaches this button only through a
+    // grab it holds for another mouse button. It is not a press of this
+    // button: the base ignores it too, so it goes on to the window.
+    if (e->button() == Qt::LeftButton && !rect().contains(e->pos())) {
+        QPushButton::mousePressEvent(e);
+        return;
+    }
+
     if (e->button() == Qt::LeftButton) {
         held = true;
         state = 2;
@@ -95,6 +103,7 @@ void State_Button::mousePressEvent(QMouseEvent *e)
 
 void State_Button::mouseReleaseEvent(QMouseEvent *e)
 {
+    const bool ended_hold = held;
     bool inside = false;
     if (held) {
         held = false;
@@ -104,9 +113,16 @@ void State_Button::mouseReleaseEvent(QMouseEvent *e)
     }
 
     // The base only gets a release outside the button, so it just lifts the
-    // button and never emits released() or clicked() itself.
-    QMouseEvent outside(e->type(), QPointF(-1, -1), e->button(), e->buttons(), e->modifiers());
+    // button and never emits released() or clicked() itself. A hold ended by
+    // another mouse button's release lifts it as the left's would: otherwise
+    // the base, still pressed, would put it down again and emit pressed()
+    // when the pointer comes back in with the left button down.
+    const Qt::MouseButton lifted = ended_hold ? Qt::LeftButton : e->button();
+    QMouseEvent outside(e->type(), QPointF(-1, -1), lifted, e->buttons(), e->modifiers());
     QPushButton::mouseReleaseEvent(&outside);
+    // A release that ended no hold of this button belongs to whoever took
+    // its press: the window, for a press this button let pass.
+    e->setAccepted(ended_hold);
 
     delete holding_timer;
     holding_timer = nullptr;

@@ -102,6 +102,24 @@ public slots:
     void on_holding() { senders.append(sender()); }
 };
 
+// A window that records the mouse presses and releases its children pass on.
+class Recording_Window : public QWidget
+{
+public:
+    QList<QPair<QEvent::Type, Qt::MouseButton>> received;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { received.append({e->type(), e->button()}); }
+    void mouseReleaseEvent(QMouseEvent *e) override { received.append({e->type(), e->button()}); }
+};
+
+void move(State_Button &button, QPoint pos, Qt::MouseButtons down)
+{
+    QMouseEvent e(QEvent::MouseMove, pos, button.mapToGlobal(pos), Qt::NoButton, down,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&button, &e);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
@@ -114,6 +132,10 @@ private slots:
     void release_protocol_data();
     void release_protocol();
     void click_leaves_checkable_button_unchecked();
+    void left_press_from_outside_starts_nothing_data();
+    void left_press_from_outside_starts_nothing();
+    void other_button_release_lifts_the_button_data();
+    void other_button_release_lifts_the_button();
     void long_click_data();
     void long_click();
     void long_click_switched_on_during_hold();
@@ -210,6 +232,111 @@ void Test_State_Button::click_leaves_checkable_button_unchecked()
     QCOMPARE(clicked_spy.count(), 1);
     QVERIFY(!button.isChecked());
     QCOMPARE(toggled_spy.count(), 0);
+}
+
+void Test_State_Button::left_press_from_outside_starts_nothing_data()
+{
+    QTest::addColumn<QPoint>("release_at");
+    QTest::addColumn<bool>("long_click");
+
+    // A press that lands elsewhere while this button holds the grab for
+    // another mouse button; the pointer may be back on the button when the
+    // left button comes up.
+    QTest::newRow("released outside") << QPoint(40, 10) << false;
+    QTest::newRow("released inside") << QPoint(10, 10) << false;
+    QTest::newRow("released inside, long click on") << QPoint(10, 10) << true;
+}
+
+void Test_State_Button::left_press_from_outside_starts_nothing()
+{
+    QFETCH(QPoint, release_at);
+    QFETCH(bool, long_click);
+
+    Recording_Window window;
+    State_Button button(&window);
+    button.resize(30, 20);
+    button.set_long_click_enabled(long_click);
+    button.set_long_click_time(0);
+    QSignalSpy pressed_spy(&button, SIGNAL(pressed()));
+    QSignalSpy holding_spy(&button, SIGNAL(holding()));
+    QSignalSpy clicked_spy(&button, SIGNAL(clicked(bool)));
+    QSignalSpy long_spy(&button, SIGNAL(long_clicked()));
+
+    Qt::MouseButtons down;
+    send(button, press(Qt::RightButton), down);
+    send(button, press(Qt::LeftButton, QPoint(40, 10)), down);
+    QVERIFY(!button.is_held());
+    QVERIFY(!button.isDown());
+    // Several periods: a holding timer would have ticked by now.
+    QTest::qWait(350);
+    send(button, release(Qt::LeftButton, release_at), down);
+    send(button, release(Qt::RightButton, release_at), down);
+
+    QCOMPARE(pressed_spy.count(), 0);
+    QCOMPARE(holding_spy.count(), 0);
+    QCOMPARE(clicked_spy.count(), 0);
+    QCOMPARE(long_spy.count(), 0);
+    QVERIFY(!button.isDown());
+    // The press and its release go on to the window, as from a free spot.
+    const QList<QPair<QEvent::Type, Qt::MouseButton>> passed_on = {
+        {QEvent::MouseButtonPress, Qt::RightButton},
+        {QEvent::MouseButtonPress, Qt::LeftButton},
+        {QEvent::MouseButtonRelease, Qt::LeftButton},
+        {QEvent::MouseButtonRelease, Qt::RightButton}};
+    QCOMPARE(window.received, passed_on);
+
+    // The button itself is none the worse: a click on it clicks.
+    send(button, press(Qt::LeftButton), down);
+    send(button, release(Qt::LeftButton), down);
+    QCOMPARE(clicked_spy.count() + long_spy.count(), 1);
+}
+
+void Test_State_Button::other_button_release_lifts_the_button_data()
+{
+    QTest::addColumn<int>("other_code");
+    QTest::addColumn<QPoint>("other_released_at");
+    QTest::addColumn<int>("clicked");
+
+    QTest::newRow("right released inside") << int(Qt::RightButton) << QPoint(10, 10) << 1;
+    QTest::newRow("middle released inside") << int(Qt::MiddleButton) << QPoint(10, 10) << 1;
+    QTest::newRow("right released outside") << int(Qt::RightButton) << QPoint(40, 10) << 0;
+}
+
+void Test_State_Button::other_button_release_lifts_the_button()
+{
+    QFETCH(int, other_code);
+    const auto other = Qt::MouseButton(other_code);
+    QFETCH(QPoint, other_released_at);
+    QFETCH(int, clicked);
+
+    State_Button button;
+    button.resize(30, 20);
+    QSignalSpy pressed_spy(&button, SIGNAL(pressed()));
+    QSignalSpy released_spy(&button, SIGNAL(released()));
+    QSignalSpy holding_spy(&button, SIGNAL(holding()));
+    QSignalSpy clicked_spy(&button, SIGNAL(clicked(bool)));
+
+    Qt::MouseButtons down;
+    send(button, press(Qt::LeftButton), down);
+    send(button, press(other), down);
+    send(button, release(other, other_released_at), down);
+    // The hold is over, and nothing is left drawn pressed.
+    QCOMPARE(clicked_spy.count(), clicked);
+    QVERIFY(!button.is_held());
+    QVERIFY(!button.isDown());
+
+    // The left button is still down: out and back in puts nothing down again.
+    move(button, QPoint(40, 10), down);
+    move(button, QPoint(10, 10), down);
+    QVERIFY(!button.isDown());
+    QTest::qWait(350);
+    send(button, release(Qt::LeftButton), down);
+
+    QCOMPARE(pressed_spy.count(), 1);
+    QCOMPARE(released_spy.count(), 0);
+    QCOMPARE(holding_spy.count(), 0);
+    QCOMPARE(clicked_spy.count(), clicked);
+    QVERIFY(!button.isDown());
 }
 
 void Test_State_Button::long_click_data()
