@@ -37,6 +37,7 @@ private:
     void on_mouse_move(QMouseEvent *event);
     void on_leave();
     void on_hover_move(QHoverEvent *event);
+    void end_drag();
     void move_to(const QPoint &global_pos);
     void resize_to(const QPoint &global_pos);
     void update_cursor(const QPoint &global_pos);
@@ -118,6 +119,9 @@ void Frameless_Widget_State::handle_event(QEvent *event)
     case QEvent::HoverMove:
         on_hover_move(static_cast<QHoverEvent *>(event));
         break;
+    case QEvent::Hide:
+        end_drag();
+        break;
     default:
         break;
     }
@@ -154,8 +158,21 @@ void Frameless_Widget_State::on_mouse_release(QMouseEvent *event)
     }
 }
 
+// A drag whose release will not come: the window went away under it, or the
+// release went elsewhere (a grab, another window). Nothing moves any more.
+void Frameless_Widget_State::end_drag()
+{
+    pressed = false;
+    press_hit.reset();
+    if (rubber_band)
+        rubber_band->hide();
+}
+
 void Frameless_Widget_State::on_mouse_move(QMouseEvent *event)
 {
+    // A drag lasts only while the left button is down.
+    if (pressed && !(event->buttons() & Qt::LeftButton))
+        end_drag();
     if (pressed) {
         if (helper_data->resizable && press_hit.any)
             resize_to(event->globalPos());
@@ -296,6 +313,7 @@ bool NcFramelessHelper::eventFilter(QObject *obj, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::Leave:
+    case QEvent::Hide:
         if (QWidget *w = qobject_cast<QWidget *>(obj)) {
             if (Frameless_Widget_State *state = d->widget_states.value(w))
                 state->handle_event(event);

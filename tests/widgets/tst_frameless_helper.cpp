@@ -73,6 +73,8 @@ private slots:
     void edge_width_setting();
     void resize_from_edges_data();
     void resize_from_edges();
+    void drag_without_its_release_data();
+    void drag_without_its_release();
     void double_click_starts_no_drag();
     void right_button_changes_nothing();
     void not_movable_stays_put();
@@ -295,6 +297,57 @@ void Test_Frameless_Helper::resize_from_edges()
     QCOMPARE(f.window.geometry(), expected);
     release(f.window, to);
     QCOMPARE(f.window.geometry(), expected);
+}
+
+void Test_Frameless_Helper::drag_without_its_release_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("move_band");
+
+    // The left release went elsewhere (a grab, the window unmapped under it),
+    // or the window went away in mid-drag.
+    QTest::newRow("move without a button") << "no button" << false;
+    QTest::newRow("move with the right button only") << "right button" << false;
+    QTest::newRow("hidden") << "hidden" << false;
+    QTest::newRow("move without a button, band") << "no button" << true;
+    QTest::newRow("hidden, band") << "hidden" << true;
+}
+
+void Test_Frameless_Helper::drag_without_its_release()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, move_band);
+
+    Fixture f;
+    f.helper.set_resizable(false);
+    f.helper.set_move_rubber_band(move_band);
+    if (QRubberBand *band = rubber_band())
+        band->setWindowFlag(Qt::FramelessWindowHint); // see rubber_band_previews
+    f.window.show();
+    press(f.window, QPoint(200, 120));
+    drag(f.window, QPoint(230, 140));
+    const QRect during = move_band ? QRect(100, 50, 200, 150) : QRect(130, 70, 200, 150);
+    QCOMPARE(f.window.geometry(), during);
+
+    if (end == "hidden") {
+        f.window.hide();
+        f.window.show();
+    } else {
+        drag(f.window, QPoint(260, 170), end == "right button" ? Qt::RightButton : Qt::NoButton);
+    }
+    // A band of the drag is gone and is not applied; a later move with the
+    // left button down, but never pressed on the window, moves nothing.
+    if (move_band)
+        QVERIFY(!rubber_band()->isVisible());
+    drag(f.window, QPoint(290, 190));
+    QCOMPARE(f.window.geometry(), during);
+
+    // The next drag works as ever.
+    const QPoint grip = during.center();
+    press(f.window, grip);
+    drag(f.window, grip + QPoint(15, 25));
+    release(f.window, grip + QPoint(15, 25));
+    QCOMPARE(f.window.geometry(), during.translated(15, 25));
 }
 
 void Test_Frameless_Helper::double_click_starts_no_drag()
