@@ -164,8 +164,13 @@ private:
         int key;
         State_Button *button;
     };
+    static int find_key(const QVector<Key_Hold> &keys, const QKeyEvent *event);
     // In the order the keys went down.
     QVector<Key_Hold> key_holds;
+    // Mapped keys that went down in another window and are repeating here
+    // (the keyboard came to this window meanwhile): their repeats are not
+    // presses of this window. Only scan_code and key are used.
+    QVector<Key_Hold> keys_down_elsewhere;
 
     // The direction of the pan and tilt this window started and has not
     // stopped: -1, +1, or 0 when the axis is still.

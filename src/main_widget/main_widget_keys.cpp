@@ -48,17 +48,23 @@ void Main_Widget::init_key_map()
         button->installEventFilter(this);
 }
 
-// The hold that the event's physical key began, or -1. Where the platform
-// gives no scan code, the key code has to do.
-int Main_Widget::find_key_hold(const QKeyEvent *event) const
+// The entry of the event's physical key, or -1. Where the platform gives no
+// scan code, the key code has to do.
+int Main_Widget::find_key(const QVector<Key_Hold> &keys, const QKeyEvent *event)
 {
     const quint32 scan_code = event->nativeScanCode();
-    for (int i = 0; i < key_holds.size(); ++i) {
-        const Key_Hold &hold = key_holds.at(i);
+    for (int i = 0; i < keys.size(); ++i) {
+        const Key_Hold &hold = keys.at(i);
         if (scan_code && hold.scan_code ? hold.scan_code == scan_code : hold.key == event->key())
             return i;
     }
     return -1;
+}
+
+// The hold that the event's physical key began, or -1.
+int Main_Widget::find_key_hold(const QKeyEvent *event) const
+{
+    return find_key(key_holds, event);
 }
 
 // A mapped key acts as a left click at (1,1) on its button, handed straight to
@@ -68,12 +74,15 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
     if (event->type() == QEvent::KeyPress && key_map.contains(event->key())) {
         State_Button *button = key_map.value(event->key());
         int held = find_key_hold(event);
-        // Repeats of a key that holds its button change nothing. A press the
-        // toolkit flags as a repeat although its key holds nothing is a fresh
-        // press: the flag can outlive a key released in another window. (A
-        // key still down when the keyboard comes back thus starts again.)
-        if (event->isAutoRepeat() && held >= 0)
+        const int elsewhere = find_key(keys_down_elsewhere, event);
+        // Repeats of a key that holds its button change nothing, nor do those
+        // of a key that went down in another window. A press the toolkit
+        // flags as a repeat although its key is neither is a fresh press: the
+        // flag can outlive a key released in another window.
+        if (event->isAutoRepeat() && (held >= 0 || elsewhere >= 0))
             return;
+        if (elsewhere >= 0)
+            keys_down_elsewhere.remove(elsewhere);
         if (held >= 0 && key_holds.at(held).button != button) {
             // The same physical key now means another button: the release
             // of the first was lost, so that hold ends before this one starts.
@@ -108,10 +117,20 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
         }
         if (key_map.contains(event->key())) {
             // A release whose press this window did not take: the button gets
-            // a release without a hold, unless another key holds it, whose
-            // own release is to end that hold.
+            // a release without a hold. A hold that another key or the mouse
+            // has on it is left to the release of that key or that mouse.
             State_Button *button = key_map.value(event->key());
-            if (!event->isAutoRepeat() && !held_by_key(button))
+            const int elsewhere = find_key(keys_down_elsewhere, event);
+            if (event->isAutoRepeat()) {
+                // The key repeats: it is still down, and the presses that
+                // follow are its repeats, not presses of this window.
+                if (elsewhere < 0)
+                    keys_down_elsewhere.append({event->nativeScanCode(), event->key(), nullptr});
+                return;
+            }
+            if (elsewhere >= 0)
+                keys_down_elsewhere.remove(elsewhere);
+            if (!button->is_held())
                 release(button);
             return;
         }
@@ -148,6 +167,8 @@ void Main_Widget::end_hold(State_Button *button)
 // zoom or focus it started would go on with nothing held.
 void Main_Widget::end_key_holds()
 {
+    // Whatever is down now comes up elsewhere.
+    keys_down_elsewhere.clear();
     // One at a time: a slot run by a release may end up here again.
     while (!key_holds.isEmpty())
         end_hold(key_holds.takeFirst().button);

@@ -39,8 +39,8 @@ private slots:
 
     void mouse_hold_ends_when_the_window_goes_data();
     void mouse_hold_ends_when_the_window_goes();
-    void preset_held_after_set_is_not_stored_data();
-    void preset_held_after_set_is_not_stored();
+    void set_then_a_hold_the_window_ends_data();
+    void set_then_a_hold_the_window_ends();
     void moves_are_stopped_at_the_close_data();
     void moves_are_stopped_at_the_close();
     void key_and_mouse_holds_at_the_close_data();
@@ -183,34 +183,46 @@ void Tst_Main_Window_Close::mouse_hold_ends_when_the_window_goes()
 }
 
 // Set armed, then a preset held when the window goes: the preset is not
-// stored, and the store mode is still there for the click that comes back.
-void Tst_Main_Window_Close::preset_held_after_set_is_not_stored_data()
+// stored, and the store mode is still there for the click that comes back. An
+// arrow held instead ends with its click, which drops the store mode as the
+// hand's own release would: the click that comes back recalls.
+void Tst_Main_Window_Close::set_then_a_hold_the_window_ends_data()
 {
     QTest::addColumn<QString>("hold");
     QTest::addColumn<QString>("loss");
+    QTest::addColumn<QString>("preset");  // clicked once the window is back
+    QTest::addColumn<QString>("command"); // what that click sends
 
-    QTest::newRow("mouse on 3, hidden") << "btn_3" << "hidden";
-    QTest::newRow("mouse on 3, TERM") << "btn_3" << "TERM";
-    QTest::newRow("key 3, minimised") << "key:3" << "minimised";
-    QTest::newRow("key 6, closed") << "key:6" << "closed";
+    QTest::newRow("mouse on 3, hidden") << "btn_3" << "hidden" << "3" << "xu set 11 43";
+    QTest::newRow("mouse on 3, TERM") << "btn_3" << "TERM" << "3" << "xu set 11 43";
+    QTest::newRow("key 3, minimised") << "key:3" << "minimised" << "3" << "xu set 11 43";
+    QTest::newRow("key 6, closed") << "key:6" << "closed" << "6" << "xu set 11 46";
+    QTest::newRow("mouse on Up, minimised") << "btn_top" << "minimised" << "3" << "xu set 11 83";
+    QTest::newRow("key Left, hidden") << "key:Left" << "hidden" << "3" << "xu set 11 83";
 }
 
-void Tst_Main_Window_Close::preset_held_after_set_is_not_stored()
+void Tst_Main_Window_Close::set_then_a_hold_the_window_ends()
 {
     QFETCH(QString, hold);
     QFETCH(QString, loss);
+    QFETCH(QString, preset);
+    QFETCH(QString, command);
 
     run_step(*window, "btn_set");
     run_step(*window, "press:" + hold);
     QTest::qWait(hold_msec);
     lose_window(*window, loss);
     QVERIFY(camera_requests().filter("xu set 11").isEmpty());
-    QCOMPARE(capture->lines().filter("button released").size(), 1); // Set's own
+    // Set's own line, and an arrow's click or long click.
+    const bool arrow = hold == "btn_top" || hold == "key:Left";
+    QCOMPARE(capture->lines()
+                 .filter(QRegularExpression(QStringLiteral("button (released|long click)")))
+                 .size(),
+             arrow ? 2 : 1);
 
     bring_back(*window);
-    const QString preset = hold.right(1);
     run_step(*window, "btn_" + preset);
-    QCOMPARE(camera_requests().filter("xu set 11"), QStringList{"xu set 11 4" + preset});
+    QCOMPARE(camera_requests().filter("xu set 11"), QStringList{command});
 }
 
 void Tst_Main_Window_Close::moves_are_stopped_at_the_close_data()

@@ -34,6 +34,7 @@ QString held_by(const QString &key)
 //   "down Up/80 kp"      with the keypad modifier; "... repeat" flagged as a repeat
 //   "wait"               hold for a while
 //   "mark"               a line "mark" among the events, to tell before from after
+//   "keyboard lost"      the window loses the keyboard focus
 void key_action(QWidget &window, const QString &action)
 {
     if (action == "wait") {
@@ -42,6 +43,11 @@ void key_action(QWidget &window, const QString &action)
     }
     if (action == "mark") {
         qDebug("mark");
+        return;
+    }
+    if (action == "keyboard lost") {
+        QFocusEvent event(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&window, &event);
         return;
     }
     const QStringList parts = action.split(' ');
@@ -70,6 +76,8 @@ private slots:
     void key_hold_ends_when_the_key_is_lost();
     void mouse_release_outside_during_a_key_hold();
     void mouse_hold_is_left_alone_by_a_lost_key();
+    void foreign_key_release_leaves_a_mouse_hold_data();
+    void foreign_key_release_leaves_a_mouse_hold();
     void settings_launch_keeps_its_reads_together();
     void hold_follows_the_physical_key_data();
     void hold_follows_the_physical_key();
@@ -78,6 +86,10 @@ private:
     void show_window();
     // Holds the settings dialog open while `during` runs, then closes it.
     void launch_settings(const std::function<void()> &during);
+    // The events so far are `expected`, and nothing of the hold is left: no
+    // tick follows, and a click on the button sends `click_expected`.
+    void hold_over_then_click(const QStringList &expected, const QString &button,
+                              const QStringList &click_expected);
 
     std::unique_ptr<Main_Widget> window;
     std::unique_ptr<QWidget> other; // another top-level window to activate
@@ -132,6 +144,20 @@ void Tst_Main_Window_Keys::launch_settings(const std::function<void()> &during)
     });
     QTest::mouseClick(button(*window, "btn_setting"), Qt::LeftButton);
     QVERIFY(shown);
+}
+
+void Tst_Main_Window_Keys::hold_over_then_click(const QStringList &expected, const QString &button,
+                                                const QStringList &click_expected)
+{
+    compare_events(capture->events(), expected);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList at_end = capture->events();
+    QTest::qWait(quiet_msec);
+    QCOMPARE(capture->events(), at_end);
+    capture->clear();
+    run_step(*window, button);
+    compare_events(capture->events(), click_expected);
 }
 
 void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost_data()
@@ -256,6 +282,75 @@ void Tst_Main_Window_Keys::mouse_hold_is_left_alone_by_a_lost_key()
     QVERIFY(!camera_requests().contains("cc set 11 0"));
 }
 
+// A key whose press went to another window comes up here while the mouse
+// holds its button: the mouse's hold goes on, and only the mouse's own release
+// ends it, clicking inside, doing nothing outside.
+void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("key_up"); // the key's actions, as key_action() takes them
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("then_click"); // what a click on the button sends next
+
+    const QStringList store_3 = {pressed("3"), "xu set 11 43", released("3")};
+    const QStringList recall_3 = {pressed("3"), "xu set 11 83", released("3")};
+    const QStringList up_3 = {"up 3/12"};
+    // With key repeat on, the key's repeats come before its release.
+    const QStringList repeats_3 = {"up 3/12 repeat", "down 3/12 repeat", "up 3/12 repeat",
+                                   "down 3/12 repeat", "up 3/12"};
+    QTest::newRow("3 after Set, released inside")
+        << "btn_3" << up_3 << true
+        << QStringList{pressed("3"), ticks("3") + "mark\n" + ticks("3") + "xu set 11 43",
+                       released("3")}
+        << recall_3;
+    // No click: Set stays armed for the next one.
+    QTest::newRow("3 after Set, released outside")
+        << "btn_3" << up_3 << false
+        << QStringList{pressed("3"), ticks("3") + "mark(\n" + holding("3") + ")*"} << store_3;
+    QTest::newRow("3 after Set, repeating, released outside")
+        << "btn_3" << repeats_3 << false
+        << QStringList{pressed("3"), ticks("3") + "mark(\n" + holding("3") + ")*"} << store_3;
+    const QStringList tilt_click = {"cc set 11 1", pressed(""), end_of("btn_top")};
+    QTest::newRow("Up, released inside")
+        << "btn_top" << QStringList{"up Up/111"} << true
+        << QStringList{"cc set 11 1", pressed(""),
+                       ticks("") + "mark\n" + ticks("") + end_of("btn_top")}
+        << tilt_click;
+    // An arrow let go outside keeps moving, as ever.
+    QTest::newRow("Up, released outside")
+        << "btn_top" << QStringList{"up Up/111"} << false
+        << QStringList{"cc set 11 1", pressed(""), ticks("") + "mark(\n" + holding("") + ")*"}
+        << tilt_click;
+}
+
+void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, key_up);
+    QFETCH(bool, inside);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, then_click);
+
+    run_step(*window, "btn_set");
+    capture->clear();
+    QPushButton *held = button(*window, name);
+    settle();
+    Hold_Span span;
+    span.press([&] { QTest::mousePress(held, Qt::LeftButton); });
+    keep_holding(*held, hold_msec, 1);
+    for (const QString &action : key_up)
+        key_action(*window, action);
+    key_action(*window, "mark");
+    keep_holding(*held, hold_msec, 1);
+    span.end([&] {
+        QTest::mouseRelease(held, Qt::LeftButton, Qt::NoModifier,
+                            inside ? QPoint(5, 5) : QPoint(-5, -5));
+    });
+    record_hold(name, span);
+    hold_over_then_click(expected, name, then_click);
+}
+
 // The launch reads the camera undisturbed: the held key's stop comes after
 // the eight reads, once the dialog is up, and before anything the user does in
 // the dialog.
@@ -304,6 +399,20 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
     QTest::newRow("a press flagged as a repeat with no hold is a fresh press")
         << QStringList{"down Up/111 repeat", "wait", "up Up/111"} << held_then_ended("btn_top")
         << "btn_top" << tilt_click;
+    // A key that went down in another window and repeats here once the
+    // window has the keyboard: its repeats are no presses here, and its
+    // release releases nothing. The key's next press is a press again, also
+    // when flagged as a repeat, as after the keyboard was lost meanwhile.
+    const QStringList repeats_in = {"up 3/12 repeat", "down 3/12 repeat", "up 3/12 repeat",
+                                    "down 3/12 repeat"};
+    QTest::newRow("repeats of a key pressed elsewhere press nothing")
+        << repeats_in + QStringList{"wait", "up 3/12"} << QStringList{} << "btn_3" << recall_click;
+    QTest::newRow("pressed again after its repeats from elsewhere")
+        << repeats_in + QStringList{"up 3/12", "mark", "down 3/12 repeat", "wait", "up 3/12"}
+        << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
+    QTest::newRow("pressed again after repeating in and the keyboard lost")
+        << repeats_in + QStringList{"keyboard lost", "mark", "down 3/12 repeat", "wait", "up 3/12"}
+        << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
     QTest::newRow("a press without a scan code, its release with one")
         << QStringList{"down 3/0", "wait", "up 3/12"} << held_then_ended("btn_3") << "btn_3"
         << recall_click;
@@ -333,17 +442,7 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key()
             act();
     }
     record_hold(then_click, span);
-    compare_events(capture->events(), expected);
-    if (QTest::currentTestFailed())
-        return;
-
-    // Nothing of the hold is left: no tick, and the mouse reaches the button.
-    const QStringList at_end = capture->events();
-    QTest::qWait(quiet_msec);
-    QCOMPARE(capture->events(), at_end);
-    capture->clear();
-    run_step(*window, then_click);
-    compare_events(capture->events(), click_expected);
+    hold_over_then_click(expected, then_click, click_expected);
 }
 
 QTEST_MAIN(Tst_Main_Window_Keys)
