@@ -14,7 +14,8 @@ RUN=(
 )
 BENCH=("${RUN[@]}" libbenchmark-dev)
 # openssl and x11-utils: the run script's test speaks VNC authentication and
-# asks the display who may connect
+# asks the display who may connect; the end-to-end test takes another window
+# (xmessage) from x11-utils
 TEST=(
   "${BENCH[@]}"
   libgtest-dev

@@ -483,6 +483,127 @@ if start_panel fifo-reader-leaves PTZPANEL_SIM_LOG="$fifo"; then
 fi
 kill "$head_pid" 2>/dev/null
 
+# at_window X Y: sets win_x, win_y and says whether the panel is at (X, Y).
+at_window() { read_geometry "$wid" && win_x=$gx win_y=$gy && [ "$gx $gy" = "$1 $2" ]; }
+# fold_toggled SIZE: a click on the logo has folded or unfolded the panel to
+# SIZE ("W H"). The panel handles input in order, so once this shows, all
+# input before the click has been handled.
+fold_toggled() {
+    click Ui_Main btn_logo
+    eventually sized $1
+}
+# hover_over_panel: moves the pointer over free spots of the panel, no
+# button down, in small steps.
+hover_over_panel() {
+    local step
+    for step in 0 10 20 30 40 50; do
+        xdotool mousemove --sync $((win_x + 100 + step)) $((win_y + 20 + step))
+    done
+}
+
+echo "# a window drag cut short by unmapping the window"
+if start_panel drag-unmap; then
+    x0=$win_x y0=$win_y
+    xdotool mousemove --sync $((x0 + 100)) $((y0 + 20)) mousedown 1
+    xdotool mousemove --sync $((x0 + 115)) $((y0 + 35))
+    xdotool mousemove --sync $((x0 + 130)) $((y0 + 50))
+    expect "drag-unmap: the panel follows the drag" eventually at_window $((x0 + 30)) $((y0 + 30))
+    xdotool windowunmap --sync "$wid"
+    xdotool mouseup 1
+    xdotool windowmap --sync "$wid"
+    eventually panel_window
+    read_geometry "$wid"
+    x1=$gx y1=$gy win_x=$gx win_y=$gy
+    hover_over_panel
+    fold_toggled "321 522"
+    expect "drag-unmap: mapped again, the panel stays put under a pointer with no button down (at $x1,$y1, now $gx,$gy)" at_window "$x1" "$y1"
+    # a new drag works as before
+    xdotool mousemove --sync $((x1 + 100)) $((y1 + 20)) mousedown 1
+    xdotool mousemove --sync $((x1 + 110)) $((y1 + 30))
+    xdotool mousemove --sync $((x1 + 120)) $((y1 + 40)) mouseup 1
+    expect "drag-unmap: the next drag moves it" eventually at_window $((x1 + 20)) $((y1 + 20))
+    close_panel drag-unmap
+fi
+
+echo "# a left press on a free spot while the right button holds Tele"
+if start_panel grab-tele; then
+    x0=$win_x y0=$win_y
+    set -- $(pos Ui_Main btn_tele)
+    xdotool mousemove --sync $((x0 + $1)) $((y0 + $2)) mousedown 3
+    xdotool mousemove --sync $((x0 + 100)) $((y0 + 20)) mousedown 1
+    sleep 0.5 # held for several 100 ms ticks
+    xdotool mousemove --sync $((x0 + 130)) $((y0 + 50))
+    expect "grab-tele: the left press drags the panel as on any free spot" eventually at_window $((x0 + 30)) $((y0 + 30))
+    xdotool mouseup 1 mouseup 3
+    hover_over_panel
+    fold_toggled "321 522"
+    expect "grab-tele: let go, the panel stays put under a pointer with no button down (now $gx,$gy)" at_window $((x0 + 30)) $((y0 + 30))
+    expect "grab-tele: nothing zooms" bash -c "! grep -Eq '^cc set id=3 |^xu set sel=0x13 ' '$log'"
+    expect "grab-tele: Tele is not clicked" bash -c "! grep -q 'button released ---> \"Tele\"' '$out'"
+    close_panel grab-tele
+fi
+
+echo "# a right click during a left hold on Up, then out of Up and back in"
+if start_panel right-during-up; then
+    press_at Ui_Main btn_top
+    expect "right-during-up: the tilt starts" eventually has '^cc set id=11 value=1 flags=0x10 '
+    xdotool click 3
+    expect "right-during-up: the right click stops it" eventually tilt_stopped
+    set -- $(pos Ui_Main btn_top)
+    xdotool mousemove --sync $((win_x + $1)) $((win_y + 10))
+    xdotool mousemove --sync $((win_x + $1)) $((win_y + $2))
+    xdotool mouseup 1
+    fold_toggled "321 522"
+    expect "right-during-up: coming back in starts no tilt ($(count '^cc set id=11 value=1 ') starts)" test "$(count '^cc set id=11 value=1 ')" = 1
+    expect "right-during-up: the tilt stays stopped (last tilt request: $(last_tilt))" tilt_stopped
+    close_panel right-during-up
+fi
+
+# foreign_key NAME HOLD: a key pressed in another window and let go over Up
+# while the mouse holds it, after HOLD seconds (long enough for the server's
+# key repeat, where it is on).
+foreign_key() {
+    local name="$1" hold="$2"
+    start_panel "$name" || return
+    xmessage -geometry +700+600 other >/dev/null 2>&1 &
+    other_pid=$!
+    other_window() {
+        other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)
+        [ -n "$other" ]
+    }
+    if eventually other_window; then
+        # The panel is to be inactive when the mouse presses it, so that the
+        # press activates it; a key held in the panel shows when it has let
+        # the keyboard go: the pan stops.
+        xdotool keydown Left
+        expect "$name: Left starts the pan" eventually has '^cc set id=10 value=-1 '
+        xdotool windowfocus --sync "$other" 2>/dev/null
+        expect "$name: the pan stops when the other window takes the keyboard" eventually has '^cc set id=10 value=0 '
+        xdotool keyup Left
+        xdotool keydown Up
+        press_at Ui_Main btn_top
+        expect "$name: the mouse's press on Up starts the tilt" eventually has '^cc set id=11 value=1 '
+        panel_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ]; }
+        expect "$name: the press gives the panel the keyboard" eventually panel_focused
+        sleep "$hold"
+        # its press went to the other window
+        xdotool keyup Up
+        # let go outside Up: an arrow keeps moving
+        xdotool mousemove --sync 900 100 mouseup 1
+        fold_toggled "321 522"
+        expect "$name: the key leaves the mouse's tilt alone ($(count '^cc set id=11 ') tilt requests, the last $(last_tilt))" test "$(count '^cc set id=11 ')" = 1
+    else
+        not_ok "$name: another window shows"
+    fi
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+    close_panel "$name"
+    expect "$name: closing stops the tilt" tilt_stopped
+}
+
+echo "# a key pressed in another window, let go over Up while the mouse holds it"
+foreign_key foreign-key 0
+
 echo "# the first tap after the keyboard comes back, key repeat on"
 start_x # the server's own key repeat
 if start_panel tap-back; then
@@ -509,6 +630,9 @@ if start_panel tap-back; then
     wait "$other_pid" 2>/dev/null
     close_panel tap-back
 fi
+
+echo "# the same key from another window, key repeat on"
+foreign_key foreign-key-repeat 1.5
 
 echo
 echo "$passed passed, $failed failed"
