@@ -133,6 +133,7 @@ private:
     void set_camera_icon(bool on);
     void init_key_map();
     int find_key_hold(const QKeyEvent *event) const;
+    bool repeat_from_elsewhere(const QKeyEvent *event);
     bool held_by_key(const QObject *button) const;
     bool runs_until_click(const QObject *button) const;
     void end_hold(State_Button *button);

@@ -67,22 +67,34 @@ int Main_Widget::find_key_hold(const QKeyEvent *event) const
     return find_key(key_holds, event);
 }
 
+// Keeps track of the keys that went down in another window and repeat here:
+// true for a repeat of one, which is neither a press nor a release of this
+// window. Let go or pressed anew, the key is this window's again, whatever
+// key code Shift makes of it by then.
+bool Main_Widget::repeat_from_elsewhere(const QKeyEvent *event)
+{
+    const int i = find_key(keys_down_elsewhere, event);
+    if (event->isAutoRepeat())
+        return i >= 0;
+    if (i >= 0)
+        keys_down_elsewhere.remove(i);
+    return false;
+}
+
 // A mapped key acts as a left click at (1,1) on its button, handed straight to
 // the button's handlers so it follows the same hold and long-click protocol.
 void Main_Widget::keyPressEvent(QKeyEvent *event)
 {
+    const bool from_elsewhere = event->type() == QEvent::KeyPress && repeat_from_elsewhere(event);
     if (event->type() == QEvent::KeyPress && key_map.contains(event->key())) {
         State_Button *button = key_map.value(event->key());
         int held = find_key_hold(event);
-        const int elsewhere = find_key(keys_down_elsewhere, event);
         // Repeats of a key that holds its button change nothing, nor do those
         // of a key that went down in another window. A press the toolkit
         // flags as a repeat although its key is neither is a fresh press: the
         // flag can outlive a key released in another window.
-        if (event->isAutoRepeat() && (held >= 0 || elsewhere >= 0))
+        if (event->isAutoRepeat() && (held >= 0 || from_elsewhere))
             return;
-        if (elsewhere >= 0)
-            keys_down_elsewhere.remove(elsewhere);
         if (held >= 0 && key_holds.at(held).button != button) {
             // The same physical key now means another button: the release
             // of the first was lost, so that hold ends before this one starts.
@@ -102,6 +114,7 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
 void Main_Widget::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->type() == QEvent::KeyRelease) {
+        const bool from_elsewhere = repeat_from_elsewhere(event);
         const int held = find_key_hold(event);
         if (held >= 0) {
             // The held key's release ends its hold whatever key code the
@@ -116,20 +129,17 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
             return;
         }
         if (key_map.contains(event->key())) {
-            // A release whose press this window did not take: the button gets
-            // a release without a hold. A hold that another key or the mouse
-            // has on it is left to the release of that key or that mouse.
-            State_Button *button = key_map.value(event->key());
-            const int elsewhere = find_key(keys_down_elsewhere, event);
+            // A release whose press this window did not take. A repeat: the
+            // key is still down, and the presses that follow are its repeats.
             if (event->isAutoRepeat()) {
-                // The key repeats: it is still down, and the presses that
-                // follow are its repeats, not presses of this window.
-                if (elsewhere < 0)
+                if (!from_elsewhere)
                     keys_down_elsewhere.append({event->nativeScanCode(), event->key(), nullptr});
                 return;
             }
-            if (elsewhere >= 0)
-                keys_down_elsewhere.remove(elsewhere);
+            // Its release: the button gets a release without a hold. A hold
+            // that another key or the mouse has on it is left to the release
+            // of that key or that mouse.
+            State_Button *button = key_map.value(event->key());
             if (!button->is_held())
                 release(button);
             return;

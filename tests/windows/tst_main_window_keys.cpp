@@ -410,6 +410,9 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
     QTest::newRow("pressed again after its repeats from elsewhere")
         << repeats_in + QStringList{"up 3/12", "mark", "down 3/12 repeat", "wait", "up 3/12"}
         << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
+    QTest::newRow("pressed again after its repeats from elsewhere, let go as #")
+        << repeats_in + QStringList{"up #/12", "mark", "down 3/12 repeat", "wait", "up 3/12"}
+        << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
     QTest::newRow("pressed again after repeating in and the keyboard lost")
         << repeats_in + QStringList{"keyboard lost", "mark", "down 3/12 repeat", "wait", "up 3/12"}
         << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
