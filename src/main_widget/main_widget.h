@@ -172,6 +172,10 @@ private:
     // (the keyboard came to this window meanwhile): their repeats are not
     // presses of this window. Only scan_code and key are used.
     QVector<Key_Hold> keys_down_elsewhere;
+    // The latest release of a mapped key whose press this window did not
+    // take, and its moment (0: none).
+    Key_Hold foreign_release = {0, 0, nullptr};
+    ulong foreign_release_time = 0;
 
     // The direction of the pan and tilt this window started and has not
     // stopped: -1, +1, or 0 when the axis is still.

@@ -76,6 +76,16 @@ bool Main_Widget::repeat_from_elsewhere(const QKeyEvent *event)
     const int i = find_key(keys_down_elsewhere, event);
     if (event->isAutoRepeat())
         return i >= 0;
+    // A repeat comes as a release and a press of the same moment. The toolkit
+    // flags the pair only when both halves have arrived together; on a busy
+    // machine a pair can come unflagged, its release already taken as the
+    // key's. No hand presses a key again within the millisecond it let go.
+    if (event->type() == QEvent::KeyPress && event->timestamp() &&
+        event->timestamp() == foreign_release_time && find_key({foreign_release}, event) == 0) {
+        if (i < 0)
+            keys_down_elsewhere.append({event->nativeScanCode(), event->key(), nullptr});
+        return true;
+    }
     if (i >= 0)
         keys_down_elsewhere.remove(i);
     return false;
@@ -93,7 +103,7 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
         // of a key that went down in another window. A press the toolkit
         // flags as a repeat although its key is neither is a fresh press: the
         // flag can outlive a key released in another window.
-        if (event->isAutoRepeat() && (held >= 0 || from_elsewhere))
+        if ((event->isAutoRepeat() && held >= 0) || from_elsewhere)
             return;
         if (held >= 0 && key_holds.at(held).button != button) {
             // The same physical key now means another button: the release
@@ -139,6 +149,8 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
             // Its release: the button gets a release without a hold. A hold
             // that another key or the mouse has on it is left to the release
             // of that key or that mouse.
+            foreign_release = {event->nativeScanCode(), event->key(), nullptr};
+            foreign_release_time = event->timestamp();
             State_Button *button = key_map.value(event->key());
             if (!button->is_held())
                 release(button);
@@ -179,6 +191,7 @@ void Main_Widget::end_key_holds()
 {
     // Whatever is down now comes up elsewhere.
     keys_down_elsewhere.clear();
+    foreign_release_time = 0;
     // One at a time: a slot run by a release may end up here again.
     while (!key_holds.isEmpty())
         end_hold(key_holds.takeFirst().button);

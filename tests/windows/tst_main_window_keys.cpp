@@ -32,6 +32,7 @@ QString held_by(const QString &key)
 //   "down 3/12"          press of key 3 on scan code 12
 //   "up #/12"            its release, Shift having made it '#'
 //   "down Up/80 kp"      with the keypad modifier; "... repeat" flagged as a repeat
+//   "up 3/12 @100"       at the moment 100 (ms of the window system's clock)
 //   "wait"               hold for a while
 //   "mark"               a line "mark" among the events, to tell before from after
 //   "keyboard lost"      the window loses the keyboard focus
@@ -58,6 +59,8 @@ void key_action(QWidget &window, const QString &action)
         parts.contains("kp") ? Qt::KeypadModifier : Qt::NoModifier;
     QKeyEvent event(parts.at(0) == "down" ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers,
                     scan_code, 0, 0, QString(), parts.contains("repeat"));
+    if (parts.last().startsWith('@'))
+        event.setTimestamp(parts.last().mid(1).toULong());
     QApplication::sendEvent(&window, &event);
 }
 
@@ -412,6 +415,16 @@ void Tst_Main_Window_Keys::hold_follows_the_physical_key_data()
         << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
     QTest::newRow("pressed again after its repeats from elsewhere, let go as #")
         << repeats_in + QStringList{"up #/12", "mark", "down 3/12 repeat", "wait", "up 3/12"}
+        << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
+    // On a busy machine the toolkit may leave a repeat's release and press
+    // unflagged: they still share their moment, which no tap does.
+    QTest::newRow("repeats from elsewhere, some unflagged, press nothing")
+        << QStringList{"up 3/12 @100",        "down 3/12 @100", "up 3/12 repeat @140",
+                       "down 3/12 repeat @140", "up 3/12 @180",  "down 3/12 @180",
+                       "wait",                  "up 3/12 @900"}
+        << QStringList{} << "btn_3" << recall_click;
+    QTest::newRow("a tap right after a release from elsewhere presses")
+        << QStringList{"up 3/12 @100", "mark", "down 3/12 @101", "wait", "up 3/12 @600"}
         << QStringList{"mark"} + held_then_ended("btn_3") << "btn_3" << recall_click;
     QTest::newRow("pressed again after repeating in and the keyboard lost")
         << repeats_in + QStringList{"keyboard lost", "mark", "down 3/12 repeat", "wait", "up 3/12"}
