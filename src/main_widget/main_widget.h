@@ -165,6 +165,7 @@ private:
         int key;
         State_Button *button;
     };
+    static bool same_key(const Key_Hold &entry, const QKeyEvent *event);
     static int find_key(const QVector<Key_Hold> &keys, const QKeyEvent *event);
     // In the order the keys went down.
     QVector<Key_Hold> key_holds;

@@ -48,14 +48,19 @@ void Main_Widget::init_key_map()
         button->installEventFilter(this);
 }
 
-// The entry of the event's physical key, or -1. Where the platform gives no
-// scan code, the key code has to do.
-int Main_Widget::find_key(const QVector<Key_Hold> &keys, const QKeyEvent *event)
+// Whether the event comes from the physical key of the entry. Where the
+// platform gives no scan code, the key code has to do.
+bool Main_Widget::same_key(const Key_Hold &entry, const QKeyEvent *event)
 {
     const quint32 scan_code = event->nativeScanCode();
+    return scan_code && entry.scan_code ? entry.scan_code == scan_code : entry.key == event->key();
+}
+
+// The entry of the event's physical key, or -1.
+int Main_Widget::find_key(const QVector<Key_Hold> &keys, const QKeyEvent *event)
+{
     for (int i = 0; i < keys.size(); ++i) {
-        const Key_Hold &hold = keys.at(i);
-        if (scan_code && hold.scan_code ? hold.scan_code == scan_code : hold.key == event->key())
+        if (same_key(keys.at(i), event))
             return i;
     }
     return -1;
@@ -81,7 +86,7 @@ bool Main_Widget::repeat_from_elsewhere(const QKeyEvent *event)
     // machine a pair can come unflagged, its release already taken as the
     // key's. No hand presses a key again within the millisecond it let go.
     if (event->type() == QEvent::KeyPress && event->timestamp() &&
-        event->timestamp() == foreign_release_time && find_key({foreign_release}, event) == 0) {
+        event->timestamp() == foreign_release_time && same_key(foreign_release, event)) {
         if (i < 0)
             keys_down_elsewhere.append({event->nativeScanCode(), event->key(), nullptr});
         return true;

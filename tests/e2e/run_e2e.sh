@@ -559,19 +559,29 @@ if start_panel right-during-up; then
     close_panel right-during-up
 fi
 
-# foreign_key NAME HOLD: a key pressed in another window and let go over Up
-# while the mouse holds it, after HOLD seconds (long enough for the server's
-# key repeat, where it is on).
-foreign_key() {
-    local name="$1" hold="$2"
-    start_panel "$name" || return
+# start_other_window: shows another client's window (xmessage), to hand the
+# keyboard to; sets other to it and other_pid to its process.
+start_other_window() {
     xmessage -geometry +700+600 other >/dev/null 2>&1 &
     other_pid=$!
     other_window() {
         other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)
         [ -n "$other" ]
     }
-    if eventually other_window; then
+    eventually other_window
+}
+stop_other_window() {
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+}
+
+# foreign_key NAME HOLD: a key pressed in another window and let go over Up
+# while the mouse holds it, after HOLD seconds (long enough for the server's
+# key repeat, where it is on).
+foreign_key() {
+    local name="$1" hold="$2"
+    start_panel "$name" || return
+    if start_other_window; then
         # The panel is to be inactive when the mouse presses it, so that the
         # press activates it; a key held in the panel shows when it has let
         # the keyboard go: the pan stops.
@@ -595,8 +605,7 @@ foreign_key() {
     else
         not_ok "$name: another window shows"
     fi
-    kill "$other_pid" 2>/dev/null
-    wait "$other_pid" 2>/dev/null
+    stop_other_window
     close_panel "$name"
     expect "$name: closing stops the tilt" tilt_stopped
 }
@@ -607,13 +616,7 @@ foreign_key foreign-key 0
 echo "# the first tap after the keyboard comes back, key repeat on"
 start_x # the server's own key repeat
 if start_panel tap-back; then
-    xmessage -geometry +700+600 other >/dev/null 2>&1 &
-    other_pid=$!
-    other_window() {
-        other=$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)
-        [ -n "$other" ]
-    }
-    eventually other_window
+    start_other_window
     xdotool keydown Up
     expect "tap-back: Up starts the tilt" eventually has '^cc set id=11 value=1 '
     # held long enough for the server to repeat it
@@ -626,8 +629,7 @@ if start_panel tap-back; then
     tap_key Up
     expect "tap-back: the tap starts the tilt again" eventually at_least $((starts + 1)) '^cc set id=11 value=1 '
     expect "tap-back: and stops it (last tilt request: $(last_tilt))" eventually tilt_stopped
-    kill "$other_pid" 2>/dev/null
-    wait "$other_pid" 2>/dev/null
+    stop_other_window
     close_panel tap-back
 fi
 
