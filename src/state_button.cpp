@@ -1,11 +1,31 @@
 #include "state_button.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
+
+// Looks out for a popup while the button is held: a popup takes the mouse
+// and the keyboard, so the hold's release would go to it.
+class State_Button::Popup_Watch : public QObject
+{
+public:
+    explicit Popup_Watch(State_Button *button) : QObject(button), button(button) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->windowType() == Qt::Popup)
+            button->let_go();
+        return false;
+    }
+
+private:
+    State_Button *button;
+};
 
 State_Button::State_Button(QWidget *parent) : QPushButton(parent)
 {
@@ -14,6 +34,9 @@ State_Button::State_Button(QWidget *parent) : QPushButton(parent)
 
 State_Button::~State_Button()
 {
+    if (grabbing)
+        releaseMouse();
+    delete popup_watch;
     delete holding_timer;
     delete press_time;
 }
@@ -69,6 +92,21 @@ void State_Button::emit_long_clicked()
     emit long_clicked();
 }
 
+void State_Button::set_click_when_let_go(bool on)
+{
+    click_when_let_go = on;
+}
+
+void State_Button::let_go()
+{
+    if (!held)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease,
+                        click_when_let_go ? QPointF(1, 1) : QPointF(-1, -1), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    mouseReleaseEvent(&release);
+}
+
 void State_Button::mousePressEvent(QMouseEvent *e)
 {
     // A left press that lands elsewhere reaches this button only through a
@@ -87,6 +125,18 @@ void State_Button::mousePressEvent(QMouseEvent *e)
             press_time = new QElapsedTimer;
             press_time->start();
         }
+        // The toolkit follows a press, its moves and its release, only when
+        // it was the first mouse button down. Another button went down
+        // first, where none of our widgets took it (the desktop, a window
+        // the dialog blocked): the hold takes the mouse, or its release would
+        // never reach it.
+        if ((e->buttons() & ~Qt::LeftButton) && !QWidget::mouseGrabber()) {
+            grabMouse();
+            grabbing = true;
+        }
+        if (!popup_watch)
+            popup_watch = new Popup_Watch(this);
+        QCoreApplication::instance()->installEventFilter(popup_watch);
         update();
     }
 
@@ -110,6 +160,11 @@ void State_Button::mouseReleaseEvent(QMouseEvent *e)
         inside = rect().contains(e->pos());
         state = 0;
         update();
+        if (grabbing) {
+            grabbing = false;
+            releaseMouse();
+        }
+        QCoreApplication::instance()->removeEventFilter(popup_watch);
     }
 
     // The base only gets a release outside the button, so it just lifts the

@@ -29,6 +29,15 @@ public:
     // A left press has been taken and no release has ended it yet.
     bool is_held() const { return held; }
 
+    // What a hold comes to when the program ends it, its release never to
+    // come (the window goes away, a popup takes the mouse): on, the click or
+    // long click that a release inside would give, for a button whose press
+    // starts something that only its click stops; off, the button is just
+    // let go and emits nothing.
+    void set_click_when_let_go(bool on);
+    // Ends the current hold that way; nothing without a hold.
+    void let_go();
+
     // Public: the main window's key handler feeds synthetic left-button
     // events at (1,1) straight into these.
     void mousePressEvent(QMouseEvent *e) override;
@@ -44,6 +53,8 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    class Popup_Watch;
+
     void draw_frame();
 
     QPixmap pixmap;
@@ -58,4 +69,8 @@ private:
     QElapsedTimer *press_time = nullptr;
     QTimer *holding_timer = nullptr;
     int holding_interval = 100;
+    bool click_when_let_go = false;
+    // This button took the mouse for its hold (see mousePressEvent).
+    bool grabbing = false;
+    Popup_Watch *popup_watch = nullptr; // a child, made at the first hold
 };

@@ -165,6 +165,9 @@ void Main_Widget::connect_long_clicked()
             b.button->set_pixmap(QString::fromLatin1(b.strip), 3);
         b.button->set_long_click_enabled(true);
         b.button->set_long_click_time(msec);
+        // The pan, tilt, zoom or focus their press starts runs until their
+        // click: a hold that the window ends itself must still stop it.
+        b.button->set_click_when_let_go(true);
         connect(b.button, SIGNAL(long_clicked()), this, b.slot);
     }
 }

@@ -135,7 +135,7 @@ private:
     int find_key_hold(const QKeyEvent *event) const;
     bool repeat_from_elsewhere(const QKeyEvent *event);
     bool held_by_key(const QObject *button) const;
-    bool runs_until_click(const QObject *button) const;
+    bool held_by_mouse(const State_Button *button) const;
     void end_hold(State_Button *button);
     void end_key_holds();
     void end_mouse_holds();
@@ -177,6 +177,10 @@ private:
     // take, and its moment (0: none).
     Key_Hold foreign_release = {0, 0, nullptr};
     ulong foreign_release_time = 0;
+
+    // The buttons of the key map that a left press of the mouse holds, as
+    // far as their presses and releases have passed this window's filter.
+    QVector<const QObject *> mouse_holds;
 
     // The direction of the pan and tilt this window started and has not
     // stopped: -1, +1, or 0 when the axis is still.

@@ -15,11 +15,11 @@
 
 namespace {
 
-// A left release handed straight to the button, by default inside it, as a
-// key's release is.
-void release(State_Button *button, const QPointF &at = QPointF(1, 1))
+// A left release handed straight to the button, inside it, as a key's release
+// is.
+void release(State_Button *button)
 {
-    QMouseEvent event(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::LeftButton,
+    QMouseEvent event(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     button->mouseReleaseEvent(&event);
 }
@@ -118,6 +118,8 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
         }
         if (held < 0)
             key_holds.append({event->nativeScanCode(), event->key(), button});
+        if (!button->is_held())
+            mouse_holds.removeOne(button);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         button->mousePressEvent(&press);
@@ -134,11 +136,11 @@ void Main_Widget::keyReleaseEvent(QKeyEvent *event)
         if (held >= 0) {
             // The held key's release ends its hold whatever key code the
             // modifiers or Num Lock have given it since the press; a button
-            // that a second key (the keypad's Up beside the arrow) holds too
-            // waits for that key.
+            // that a second key (the keypad's Up beside the arrow) or the
+            // mouse holds too waits for that key or the mouse's release.
             if (!event->isAutoRepeat()) {
                 State_Button *button = key_holds.takeAt(held).button;
-                if (!held_by_key(button))
+                if (!held_by_key(button) && !held_by_mouse(button))
                     release(button);
             }
             return;
@@ -171,14 +173,11 @@ bool Main_Widget::held_by_key(const QObject *button) const
                        [button](const Key_Hold &hold) { return hold.button == button; });
 }
 
-// The buttons whose press starts something that runs until their click ends
-// it: the arrows' pan and tilt, Tele and Wide's zoom, Near and Far's focus
-// steps.
-bool Main_Widget::runs_until_click(const QObject *button) const
+// A mark outlives a hold that ended without the mouse's release (a popup took
+// it), so it counts only while the button is held.
+bool Main_Widget::held_by_mouse(const State_Button *button) const
 {
-    return button == ui->btn_top || button == ui->btn_bottom || button == ui->btn_left ||
-           button == ui->btn_right || button == ui->btn_tele || button == ui->btn_wide ||
-           button == ui->btn_near || button == ui->btn_far;
+    return button->is_held() && mouse_holds.contains(button);
 }
 
 // Ends a hold whose release will never come. What the press started gets the
@@ -187,7 +186,7 @@ bool Main_Widget::runs_until_click(const QObject *button) const
 // press the user never finished must not perform it: that hold just lets go.
 void Main_Widget::end_hold(State_Button *button)
 {
-    release(button, runs_until_click(button) ? QPointF(1, 1) : QPointF(-1, -1));
+    button->let_go();
 }
 
 // A key whose release will not reach this window any more: otherwise the move,
@@ -197,15 +196,20 @@ void Main_Widget::end_key_holds()
     // Whatever is down now comes up elsewhere.
     keys_down_elsewhere.clear();
     foreign_release_time = 0;
-    // One at a time: a slot run by a release may end up here again.
-    while (!key_holds.isEmpty())
-        end_hold(key_holds.takeFirst().button);
+    // One at a time: a slot run by a release may end up here again. A hold
+    // that the mouse shares goes on until the mouse's release.
+    while (!key_holds.isEmpty()) {
+        State_Button *button = key_holds.takeFirst().button;
+        if (!held_by_mouse(button))
+            end_hold(button);
+    }
 }
 
 // The same for a button the mouse holds when the window is hidden, minimised
 // or unmapped: the mouse's release will never reach it.
 void Main_Widget::end_mouse_holds()
 {
+    mouse_holds.clear();
     const auto buttons = findChildren<State_Button *>();
     for (State_Button *button : buttons) {
         if (button->window() == this && button->is_held())
@@ -219,12 +223,25 @@ void Main_Widget::end_holds()
     end_mouse_holds();
 }
 
-// While a key holds a button, only the key ends that hold: a mouse release
-// (outside the button, say) would end it without the stop the key promises.
+// A hold that a key and the mouse share ends at the last of their releases.
+// While a key holds a button, a mouse release (outside the button, say) would
+// end it without the stop the key promises.
 bool Main_Widget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && held_by_key(watched))
-        return true;
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // A left press on the button itself joins its hold; one that another
+        // button's grab hands over from elsewhere starts nothing.
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton &&
+            static_cast<QWidget *>(watched)->rect().contains(press->pos()) &&
+            !mouse_holds.contains(watched))
+            mouse_holds.append(watched);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        // The first mouse button up ends the mouse's part of the hold.
+        mouse_holds.removeOne(watched);
+        if (held_by_key(watched))
+            return true;
+    }
     // Unmapped by someone else (a "show desktop" key, another client): no
     // input reaches the window until it is mapped again.
     if (event->type() == QEvent::Expose && watched == windowHandle() &&

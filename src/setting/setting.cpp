@@ -4,9 +4,13 @@
 #include "nc_frameless_helper.h"
 #include "ui_setting.h"
 
+#include <QAbstractItemView>
 #include <QBitmap>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSlider>
 
 namespace {
 
@@ -55,6 +59,8 @@ void Setting::init_dialog()
     ui->cbo_frequency->addItem(QStringLiteral("50HZ "), 50);
     ui->cbo_frequency->addItem(QStringLiteral("60HZ "), 60);
     ui->cbo_frequency->setItemDelegate(new NoFocusDelegate(this));
+    // The list opens from the keyboard too, while the mouse holds a slider.
+    ui->cbo_frequency->view()->window()->installEventFilter(this);
     // Connected only now, so filling the list runs no slot.
     connect(ui->cbo_frequency, SIGNAL(currentIndexChanged(int)), this,
             SLOT(frequency_changed(int)));
@@ -131,6 +137,26 @@ void Setting::checkbox_changed(int state)
         slider->setValue(0);
     } else {
         slider->setValue(slider->property("_old_").toInt());
+    }
+}
+
+// The frequency list's popup takes the mouse, and with it the release of a
+// press on a slider's groove: the slider would page on by itself.
+bool Setting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched == ui->cbo_frequency->view()->window())
+        release_sliders();
+    return QDialog::eventFilter(watched, event);
+}
+
+// A slider that holds no press ignores the release.
+void Setting::release_sliders()
+{
+    const QList<QSlider *> sliders = findChildren<QSlider *>();
+    for (QSlider *slider : sliders) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slider, &release);
     }
 }
 

@@ -89,6 +89,7 @@ private slots:
     void btn_cancel_clicked();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -96,6 +97,7 @@ private:
     void init_dialog();
     void bind_slider(QSlider *slider, QLineEdit *edit, const char *slot);
     void bind_checkbox(QCheckBox *checkbox, QSlider *slider, const char *slot);
+    void release_sliders();
 
     NcFramelessHelper *frameless_helper;
     Ui::Ui_Setting *ui;

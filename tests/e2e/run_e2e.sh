@@ -559,6 +559,23 @@ if start_panel right-during-up; then
     close_panel right-during-up
 fi
 
+echo "# the right button down on the bare desktop, then a left hold on Up"
+if start_panel desktop-right-up; then
+    xdotool mousemove --sync 1000 740 mousedown 3
+    press_at Ui_Main btn_top
+    expect "desktop-right-up: the tilt starts" eventually has '^cc set id=11 value=1 flags=0x10 '
+    xdotool mouseup 1
+    expect "desktop-right-up: the left's release on Up stops it" eventually tilt_stopped
+    xdotool mouseup 3
+    fold_toggled "321 522"
+    lines=$(wc -l <"$out")
+    # a hold still running would write its line every 100 ms
+    sleep 0.5
+    expect "desktop-right-up: nothing holds once both buttons are up" bash -c "! tail -n +$((lines + 1)) '$out' | grep -q 'holding --->'"
+    expect "desktop-right-up: one start and one stop" test "$(count '^cc set id=11 ')" = 2
+    close_panel desktop-right-up
+fi
+
 # start_other_window: shows another client's window (xmessage), to hand the
 # keyboard to; sets other to it and other_pid to its process.
 start_other_window() {

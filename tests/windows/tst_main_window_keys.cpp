@@ -81,14 +81,14 @@ private slots:
     void mouse_hold_is_left_alone_by_a_lost_key();
     void foreign_key_release_leaves_a_mouse_hold_data();
     void foreign_key_release_leaves_a_mouse_hold();
+    void key_tapped_over_a_mouse_hold_data();
+    void key_tapped_over_a_mouse_hold();
     void settings_launch_keeps_its_reads_together();
     void hold_follows_the_physical_key_data();
     void hold_follows_the_physical_key();
 
 private:
     void show_window();
-    // Holds the settings dialog open while `during` runs, then closes it.
-    void launch_settings(const std::function<void()> &during);
     // The events so far are `expected`, and nothing of the hold is left: no
     // tick follows, and a click on the button sends `click_expected`.
     void hold_over_then_click(const QStringList &expected, const QString &button,
@@ -131,22 +131,6 @@ void Tst_Main_Window_Keys::show_window()
     window->show();
     QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-}
-
-void Tst_Main_Window_Keys::launch_settings(const std::function<void()> &during)
-{
-    // exec() shows the dialog before its loop runs this.
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<Setting *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        during();
-        dialog->done(0);
-    });
-    QTest::mouseClick(button(*window, "btn_setting"), Qt::LeftButton);
-    QVERIFY(shown);
 }
 
 void Tst_Main_Window_Keys::hold_over_then_click(const QStringList &expected, const QString &button,
@@ -208,7 +192,7 @@ void Tst_Main_Window_Keys::key_hold_ends_when_the_key_is_lost()
             const QString launch = released("Settings") + "\n(.*\n)*xu get 13 [0-9a-f]{2}";
             expected = stops ? held_then_ended(held_by(key), "(.*\n)*" + launch + "\n(.*\n)*")
                              : held_then_let_go(held_by(key), "(\n.*)*\n" + launch);
-            launch_settings([] {});
+            launch_settings(*window, [](Setting &) {});
         } else {
             lose_window(*window, loss);
         }
@@ -354,6 +338,79 @@ void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold()
     hold_over_then_click(expected, name, then_click);
 }
 
+void Tst_Main_Window_Keys::key_tapped_over_a_mouse_hold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("lost");   // the keyboard goes before the key comes up
+    QTest::addColumn<bool>("inside"); // where the mouse comes up
+    QTest::addColumn<QStringList>("expected");
+
+    // The key's press does what a second press does: the tilt starts again,
+    // Tele takes another step.
+    const QStringList up_twice = {"cc set 11 1", pressed(""), ticks("") + "cc set 11 1",
+                                  pressed("")};
+    const QStringList tele_twice = {"xu get 13 04",
+                                    "xu set 13 05",
+                                    step_line("Tele", "zoom:", 5),
+                                    pressed("Tele"),
+                                    ticks("Tele") + "xu get 13 05",
+                                    "xu set 13 06",
+                                    step_line("Tele", "zoom:", 6),
+                                    pressed("Tele")};
+    const QStringList up_then_mouse_inside =
+        up_twice + QStringList{ticks("") + "mark\n" + ticks("") + end_of("btn_top")};
+    QTest::newRow("Up, the mouse let go inside")
+        << "btn_top" << "Up" << false << true << up_then_mouse_inside;
+    // An arrow let go outside keeps moving, as ever.
+    QTest::newRow("Up, the mouse let go outside")
+        << "btn_top" << "Up" << false << false
+        << up_twice + QStringList{ticks("") + "mark(\n" + holding("") + ")*"};
+    QTest::newRow("Up, the keyboard lost, the mouse let go inside")
+        << "btn_top" << "Up" << true << true << up_then_mouse_inside;
+    QTest::newRow("Tele, the mouse let go inside")
+        << "btn_tele" << "T" << false << true
+        << tele_twice + QStringList{ticks("Tele") + "mark\n" + ticks("Tele") + end_of("btn_tele")};
+}
+
+// A key tapped while the mouse holds its button neither stops nor clicks: the
+// hold is the mouse's until its release, which ends it as usual.
+void Tst_Main_Window_Keys::key_tapped_over_a_mouse_hold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    QFETCH(bool, lost);
+    QFETCH(bool, inside);
+    QFETCH(QStringList, expected);
+
+    QPushButton *held = button(*window, name);
+    settle();
+    // The key's press starts the button's clock again.
+    Hold_Span span;
+    span.press([&] { QTest::mousePress(held, Qt::LeftButton); });
+    keep_holding(*held, hold_msec, 1);
+    span.press([&] { QTest::keyPress(window.get(), Qt::Key(key_code(key))); });
+    if (lost)
+        key_action(*window, "keyboard lost");
+    else
+        QTest::keyRelease(window.get(), Qt::Key(key_code(key)));
+    key_action(*window, "mark");
+    keep_holding(*held, hold_msec, 1);
+    span.end([&] {
+        QTest::mouseRelease(held, Qt::LeftButton, Qt::NoModifier,
+                            inside ? QPoint(5, 5) : QPoint(-5, -5));
+    });
+    record_hold(name, span);
+    compare_events(capture->events(), expected);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList at_end = capture->events();
+    QTest::qWait(quiet_msec);
+    if (lost)
+        QTest::keyRelease(window.get(), Qt::Key(key_code(key)));
+    QCOMPARE(capture->events(), at_end);
+}
+
 // The launch reads the camera undisturbed: the held key's stop comes after
 // the eight reads, once the dialog is up, and before anything the user does in
 // the dialog.
@@ -361,7 +418,7 @@ void Tst_Main_Window_Keys::settings_launch_keeps_its_reads_together()
 {
     QStringList inside;
     QTest::keyPress(window.get(), Qt::Key_Up);
-    launch_settings([&] { inside = camera_requests(); });
+    launch_settings(*window, [&](Setting &) { inside = camera_requests(); });
     compare_events(inside, {"cc set 11 1", "(pa get \\d+ -?\\d+\n){7}xu get 13 04", "cc set 11 0"});
 }
 

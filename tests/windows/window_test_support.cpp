@@ -1,5 +1,6 @@
 #include "window_test_support.h"
 
+#include "setting.h"
 #include "signal_close.h"
 #include "sim_camera.h"
 #include "state_button.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -374,6 +376,16 @@ QPushButton *button(QWidget &window, const QString &name)
     return b;
 }
 
+void window_mouse(QWidget &window, QEvent::Type type, Qt::MouseButton button,
+                  Qt::MouseButtons buttons, const QPoint &at)
+{
+    // Far apart in time: no two presses make a double click.
+    static int timestamp = 1 << 24;
+    timestamp += 10000;
+    qt_handleMouseEvent(window.windowHandle(), at, window.mapToGlobal(at), buttons, button, type,
+                        Qt::NoModifier, timestamp);
+}
+
 void lose_window(QWidget &window, const QString &way)
 {
     if (way == "hidden") {
@@ -400,6 +412,22 @@ void bring_back(QWidget &window)
     window.showNormal();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void launch_settings(QWidget &window, const std::function<void(Setting &)> &during)
+{
+    // exec() shows the dialog before its loop runs this.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<Setting *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        during(*dialog);
+        dialog->done(0);
+    });
+    QTest::mouseClick(button(window, "btn_setting"), Qt::LeftButton);
+    QVERIFY(shown);
 }
 
 void run_step(QWidget &window, const QString &step)

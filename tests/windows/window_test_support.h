@@ -3,6 +3,7 @@
 // simulated camera received between the window's debug lines.
 #pragma once
 
+#include <QEvent>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -10,9 +11,11 @@
 #include <functional>
 
 class QImage;
+class QPoint;
 class QPushButton;
 class QSize;
 class QWidget;
+class Setting;
 
 // Collects Qt debug messages while alive; other messages go on to the previous
 // handler. With `with_requests`, each line is preceded in events() by the
@@ -44,6 +47,14 @@ QStringList camera_requests();
 
 // The named push button of a window.
 QPushButton *button(QWidget &window, const QString &name);
+
+// Hands a mouse event to the toolkit as the window system does, so the
+// toolkit picks its receiver (the widget under the pointer, the one that took
+// the press, a grabber, a popup), unlike QTest's events for a widget, which
+// go straight to it. `buttons` are those down after the event; `at` is in the
+// window's coordinates.
+void window_mouse(QWidget &window, QEvent::Type type, Qt::MouseButton button,
+                  Qt::MouseButtons buttons, const QPoint &at);
 
 // The key code of a key's name as key sequences write it ("T", "Up", "3"), 0
 // for none.
@@ -103,6 +114,10 @@ void lose_window(QWidget &window, const QString &way);
 
 // Brings a window that lose_window() took away back to the user, active.
 void bring_back(QWidget &window);
+
+// Clicks the window's Settings button and runs `during` inside the dialog's
+// loop, then closes the dialog.
+void launch_settings(QWidget &window, const std::function<void(Setting &)> &during);
 
 // Runs one step of a scripted sequence against the window:
 //   "btn_set"        click (press and release inside at once)
