@@ -63,15 +63,7 @@ void Tst_Main_Window_Close::initTestCase()
 
 void Tst_Main_Window_Close::init()
 {
-    sim::reset();
-    sim::setRealSleep(false);
-    sim::camera().zoomStep = 4;
-    sim::camera().zoom = 20; // room for the standard zoom's ticks
-    sim::camera().focusStep = 7;
-    window = std::make_unique<Main_Widget>();
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    start_panel(window);
     // The bottom row (Near) is only on the unfolded panel.
     QTest::mouseClick(button(*window, "btn_logo"), Qt::LeftButton);
     capture = std::make_unique<Message_Capture>(true);

@@ -79,16 +79,13 @@ private slots:
     void key_hold_ends_when_the_key_is_lost();
     void mouse_release_outside_during_a_key_hold();
     void mouse_hold_is_left_alone_by_a_lost_key();
-    void foreign_key_release_leaves_a_mouse_hold_data();
-    void foreign_key_release_leaves_a_mouse_hold();
-    void key_tapped_over_a_mouse_hold_data();
-    void key_tapped_over_a_mouse_hold();
+    void key_leaves_a_mouse_hold_data();
+    void key_leaves_a_mouse_hold();
     void settings_launch_keeps_its_reads_together();
     void hold_follows_the_physical_key_data();
     void hold_follows_the_physical_key();
 
 private:
-    void show_window();
     // The events so far are `expected`, and nothing of the hold is left: no
     // tick follows, and a click on the button sends `click_expected`.
     void hold_over_then_click(const QStringList &expected, const QString &button,
@@ -109,12 +106,7 @@ void Tst_Main_Window_Keys::initTestCase()
 
 void Tst_Main_Window_Keys::init()
 {
-    sim::reset();
-    sim::setRealSleep(false);
-    sim::camera().zoomStep = 4;
-    sim::camera().zoom = 20; // room for the standard zoom's ticks
-    sim::camera().focusStep = 7;
-    show_window();
+    start_panel(window);
     capture = std::make_unique<Message_Capture>(true);
 }
 
@@ -123,14 +115,6 @@ void Tst_Main_Window_Keys::cleanup()
     capture.reset();
     window.reset();
     other->hide();
-}
-
-void Tst_Main_Window_Keys::show_window()
-{
-    window = std::make_unique<Main_Widget>();
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
 void Tst_Main_Window_Keys::hold_over_then_click(const QStringList &expected, const QString &button,
@@ -269,10 +253,11 @@ void Tst_Main_Window_Keys::mouse_hold_is_left_alone_by_a_lost_key()
     QVERIFY(!camera_requests().contains("cc set 11 0"));
 }
 
-// A key whose press went to another window comes up here while the mouse
-// holds its button: the mouse's hold goes on, and only the mouse's own release
-// ends it, clicking inside, doing nothing outside.
-void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold_data()
+// A key comes up while the mouse holds its button, its press gone to another
+// window, or tapped over the hold, or lost with the keyboard: the mouse's
+// hold goes on, and only the mouse's own release ends it, clicking inside,
+// doing nothing outside.
+void Tst_Main_Window_Keys::key_leaves_a_mouse_hold_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("key_up"); // the key's actions, as key_action() takes them
@@ -309,9 +294,33 @@ void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold_data()
         << "btn_top" << QStringList{"up Up/111"} << false
         << QStringList{"cc set 11 1", pressed(""), ticks("") + "mark(\n" + holding("") + ")*"}
         << tilt_click;
+    // A key tapped over the hold does what a second press does, the tilt
+    // starts again and Tele takes another step, and no more.
+    const QStringList up_twice = {"cc set 11 1", pressed(""), ticks("") + "cc set 11 1",
+                                  pressed("")};
+    const QStringList tapped = {"down Up/111", "up Up/111"};
+    QTest::newRow("Up tapped, released inside")
+        << "btn_top" << tapped << true
+        << up_twice + QStringList{ticks("") + "mark\n" + ticks("") + end_of("btn_top")}
+        << tilt_click;
+    QTest::newRow("Up tapped, released outside")
+        << "btn_top" << tapped << false
+        << up_twice + QStringList{ticks("") + "mark(\n" + holding("") + ")*"} << tilt_click;
+    QTest::newRow("Up pressed, the keyboard lost, then let go")
+        << "btn_top" << QStringList{"down Up/111", "keyboard lost", "up Up/111"} << true
+        << up_twice + QStringList{ticks("") + "mark\n" + ticks("") + end_of("btn_top")}
+        << tilt_click;
+    QTest::newRow("T tapped, released inside")
+        << "btn_tele" << QStringList{"down T/28", "up T/28"} << true
+        << QStringList{"xu get 13 04", "xu set 13 05", step_line("Tele", "zoom:", 5),
+                       pressed("Tele"), ticks("Tele") + "xu get 13 05", "xu set 13 06",
+                       step_line("Tele", "zoom:", 6), pressed("Tele"),
+                       ticks("Tele") + "mark\n" + ticks("Tele") + end_of("btn_tele")}
+        << QStringList{"xu get 13 06", "xu set 13 07", step_line("Tele", "zoom:", 7),
+                       pressed("Tele"), ticks("Tele") + end_of("btn_tele")};
 }
 
-void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold()
+void Tst_Main_Window_Keys::key_leaves_a_mouse_hold()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, key_up);
@@ -326,8 +335,14 @@ void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold()
     Hold_Span span;
     span.press([&] { QTest::mousePress(held, Qt::LeftButton); });
     keep_holding(*held, hold_msec, 1);
-    for (const QString &action : key_up)
-        key_action(*window, action);
+    for (const QString &action : key_up) {
+        // A key's press starts the button's clock again.
+        const auto act = [&] { key_action(*window, action); };
+        if (action.startsWith("down "))
+            span.press(act);
+        else
+            act();
+    }
     key_action(*window, "mark");
     keep_holding(*held, hold_msec, 1);
     span.end([&] {
@@ -336,79 +351,6 @@ void Tst_Main_Window_Keys::foreign_key_release_leaves_a_mouse_hold()
     });
     record_hold(name, span);
     hold_over_then_click(expected, name, then_click);
-}
-
-void Tst_Main_Window_Keys::key_tapped_over_a_mouse_hold_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("lost");   // the keyboard goes before the key comes up
-    QTest::addColumn<bool>("inside"); // where the mouse comes up
-    QTest::addColumn<QStringList>("expected");
-
-    // The key's press does what a second press does: the tilt starts again,
-    // Tele takes another step.
-    const QStringList up_twice = {"cc set 11 1", pressed(""), ticks("") + "cc set 11 1",
-                                  pressed("")};
-    const QStringList tele_twice = {"xu get 13 04",
-                                    "xu set 13 05",
-                                    step_line("Tele", "zoom:", 5),
-                                    pressed("Tele"),
-                                    ticks("Tele") + "xu get 13 05",
-                                    "xu set 13 06",
-                                    step_line("Tele", "zoom:", 6),
-                                    pressed("Tele")};
-    const QStringList up_then_mouse_inside =
-        up_twice + QStringList{ticks("") + "mark\n" + ticks("") + end_of("btn_top")};
-    QTest::newRow("Up, the mouse let go inside")
-        << "btn_top" << "Up" << false << true << up_then_mouse_inside;
-    // An arrow let go outside keeps moving, as ever.
-    QTest::newRow("Up, the mouse let go outside")
-        << "btn_top" << "Up" << false << false
-        << up_twice + QStringList{ticks("") + "mark(\n" + holding("") + ")*"};
-    QTest::newRow("Up, the keyboard lost, the mouse let go inside")
-        << "btn_top" << "Up" << true << true << up_then_mouse_inside;
-    QTest::newRow("Tele, the mouse let go inside")
-        << "btn_tele" << "T" << false << true
-        << tele_twice + QStringList{ticks("Tele") + "mark\n" + ticks("Tele") + end_of("btn_tele")};
-}
-
-// A key tapped while the mouse holds its button neither stops nor clicks: the
-// hold is the mouse's until its release, which ends it as usual.
-void Tst_Main_Window_Keys::key_tapped_over_a_mouse_hold()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, key);
-    QFETCH(bool, lost);
-    QFETCH(bool, inside);
-    QFETCH(QStringList, expected);
-
-    QPushButton *held = button(*window, name);
-    settle();
-    // The key's press starts the button's clock again.
-    Hold_Span span;
-    span.press([&] { QTest::mousePress(held, Qt::LeftButton); });
-    keep_holding(*held, hold_msec, 1);
-    span.press([&] { QTest::keyPress(window.get(), Qt::Key(key_code(key))); });
-    if (lost)
-        key_action(*window, "keyboard lost");
-    else
-        QTest::keyRelease(window.get(), Qt::Key(key_code(key)));
-    key_action(*window, "mark");
-    keep_holding(*held, hold_msec, 1);
-    span.end([&] {
-        QTest::mouseRelease(held, Qt::LeftButton, Qt::NoModifier,
-                            inside ? QPoint(5, 5) : QPoint(-5, -5));
-    });
-    record_hold(name, span);
-    compare_events(capture->events(), expected);
-    if (QTest::currentTestFailed())
-        return;
-    const QStringList at_end = capture->events();
-    QTest::qWait(quiet_msec);
-    if (lost)
-        QTest::keyRelease(window.get(), Qt::Key(key_code(key)));
-    QCOMPARE(capture->events(), at_end);
 }
 
 // The launch reads the camera undisturbed: the held key's stop comes after

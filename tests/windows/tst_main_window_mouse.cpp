@@ -85,15 +85,7 @@ private:
 
 void Tst_Main_Window_Mouse::init()
 {
-    sim::reset();
-    sim::setRealSleep(false);
-    sim::camera().zoomStep = 4;
-    sim::camera().zoom = 20; // room for the standard zoom's ticks
-    sim::camera().focusStep = 7;
-    window = std::make_unique<Main_Widget>();
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    start_panel(window);
     capture = std::make_unique<Message_Capture>(true);
 }
 

@@ -1,5 +1,6 @@
 #include "window_test_support.h"
 
+#include "main_widget.h"
 #include "setting.h"
 #include "signal_close.h"
 #include "sim_camera.h"
@@ -384,6 +385,17 @@ void window_mouse(QWidget &window, QEvent::Type type, Qt::MouseButton button,
     timestamp += 10000;
     qt_handleMouseEvent(window.windowHandle(), at, window.mapToGlobal(at), buttons, button, type,
                         Qt::NoModifier, timestamp);
+}
+
+void start_panel(std::unique_ptr<Main_Widget> &window)
+{
+    sim::reset();
+    sim::setRealSleep(false);
+    sim::camera().zoomStep = 4;
+    sim::camera().zoom = 20;
+    sim::camera().focusStep = 7;
+    window = std::make_unique<Main_Widget>();
+    bring_back(*window);
 }
 
 void lose_window(QWidget &window, const QString &way)

@@ -9,12 +9,14 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class QImage;
 class QPoint;
 class QPushButton;
 class QSize;
 class QWidget;
+class Main_Widget;
 class Setting;
 
 // Collects Qt debug messages while alive; other messages go on to the previous
@@ -106,6 +108,11 @@ void verify_ending(const Hold_Span &span, int clicks, int long_clicks);
 // holding ticks have come since the call (a loaded machine may serve the
 // timer late). Called right after the press, before the event loop runs.
 void keep_holding(QPushButton &button, int msec, int ticks);
+
+// Puts the simulated camera where held_then_ended() expects it (zoom step 4,
+// focus step 7, room for the standard zoom's ticks), and a new panel in
+// `window`, shown and active.
+void start_panel(std::unique_ptr<Main_Widget> &window);
 
 // Takes the window away from the user in one of these ways: "hidden",
 // "minimised", "closed" (a close from the window system), "close button" or
