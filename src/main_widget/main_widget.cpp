@@ -166,7 +166,9 @@ void Main_Widget::connect_long_clicked()
         b.button->set_long_click_enabled(true);
         b.button->set_long_click_time(msec);
         // The pan, tilt, zoom or focus their press starts runs until their
-        // click: a hold that the window ends itself must still stop it.
+        // click: a hold that the window ends itself must still stop it. For
+        // every other button the click is the action itself (privacy, a
+        // preset, a dialog), which a press never let go must not perform.
         b.button->set_click_when_let_go(true);
         connect(b.button, SIGNAL(long_clicked()), this, b.slot);
     }

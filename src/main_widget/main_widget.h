@@ -136,7 +136,6 @@ private:
     bool repeat_from_elsewhere(const QKeyEvent *event);
     bool held_by_key(const QObject *button) const;
     bool held_by_mouse(const State_Button *button) const;
-    void end_hold(State_Button *button);
     void end_key_holds();
     void end_mouse_holds();
     void end_holds();

@@ -113,7 +113,7 @@ void Main_Widget::keyPressEvent(QKeyEvent *event)
         if (held >= 0 && key_holds.at(held).button != button) {
             // The same physical key now means another button: the release
             // of the first was lost, so that hold ends before this one starts.
-            end_hold(key_holds.takeAt(held).button);
+            key_holds.takeAt(held).button->let_go();
             held = -1;
         }
         if (held < 0)
@@ -180,15 +180,6 @@ bool Main_Widget::held_by_mouse(const State_Button *button) const
     return button->is_held() && mouse_holds.contains(button);
 }
 
-// Ends a hold whose release will never come. What the press started gets the
-// click that stops it; for every other button the click is the action itself
-// (privacy, mirror, a preset, opening a dialog, closing the window), and a
-// press the user never finished must not perform it: that hold just lets go.
-void Main_Widget::end_hold(State_Button *button)
-{
-    button->let_go();
-}
-
 // A key whose release will not reach this window any more: otherwise the move,
 // zoom or focus it started would go on with nothing held.
 void Main_Widget::end_key_holds()
@@ -201,7 +192,7 @@ void Main_Widget::end_key_holds()
     while (!key_holds.isEmpty()) {
         State_Button *button = key_holds.takeFirst().button;
         if (!held_by_mouse(button))
-            end_hold(button);
+            button->let_go();
     }
 }
 
@@ -213,7 +204,7 @@ void Main_Widget::end_mouse_holds()
     const auto buttons = findChildren<State_Button *>();
     for (State_Button *button : buttons) {
         if (button->window() == this && button->is_held())
-            end_hold(button);
+            button->let_go();
     }
 }
 
