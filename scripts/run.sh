@@ -9,6 +9,29 @@
 # otherwise each run takes free ones.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+headless=1
+[ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] || headless=""
+
+# A forced display or port that cannot be used is refused before anything is
+# installed, built or started.
+vnc_port=""
+if [ -n "$headless" ]; then
+  if [ -n "${PTZPANEL_DISPLAY:-}" ] && ! [[ $PTZPANEL_DISPLAY =~ ^[0-9]{1,5}$ ]]; then
+    echo "PTZPANEL_DISPLAY must be a number, not '$PTZPANEL_DISPLAY'" >&2
+    exit 2
+  fi
+  if [ -n "${PTZPANEL_VNC_PORT:-}" ]; then
+    # 10#: a leading zero is not octal here
+    if ! [[ $PTZPANEL_VNC_PORT =~ ^[0-9]{1,5}$ ]] ||
+      ((10#$PTZPANEL_VNC_PORT < 1 || 10#$PTZPANEL_VNC_PORT > 65535)); then
+      echo "PTZPANEL_VNC_PORT must be a port number from 1 to 65535, not '$PTZPANEL_VNC_PORT'" >&2
+      exit 2
+    fi
+    vnc_port=$((10#$PTZPANEL_VNC_PORT))
+  fi
+fi
+
 if [ -n "${PTZPANEL_APP:-}" ]; then
   app="$PTZPANEL_APP"
 else
@@ -17,16 +40,7 @@ else
   app="$root/build/src/ptzpanel"
 fi
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$app" "$@"
-fi
-
-for forced in PTZPANEL_DISPLAY PTZPANEL_VNC_PORT; do
-  if [ -n "${!forced:-}" ] && ! [[ ${!forced} =~ ^[0-9]{1,5}$ ]]; then
-    echo "$forced must be a number, not '${!forced}'" >&2
-    exit 2
-  fi
-done
+[ -n "$headless" ] || exec "$app" "$@"
 
 # A trap only notes the signal; the main line acts on it. So no signal can
 # fall between starting a process and recording its id, and the panel is
@@ -85,11 +99,12 @@ cleanup() {
 private="$(mktemp -d "${TMPDIR:-/tmp}/ptzpanel.XXXXXX")"
 trap cleanup EXIT
 
-# fail WHAT LOG: the server did not come up; its own words say why.
+# fail WHAT LOG [WHAT-WENT-WRONG]: the server did not come up as it must; its
+# own words say why.
 fail() {
   keep_logs=1
   {
-    echo "The $1 did not start$late; its output (kept in $2):"
+    echo "The $1 ${3:-did not start$late}; its output (kept in $2):"
     sed 's/^/  /' "$2"
   } >&2
   exit 1
@@ -113,6 +128,52 @@ await_line() {
     tenths=$((tenths - 1))
     sleep 0.1 || true
   done
+}
+
+# Listening TCP sockets, from /proc/net, which writes an address in hex as
+# 32-bit words in the host's byte order (127.0.0.1 is 0100007F on a
+# little-endian machine).
+little_endian=$(printf '\001\000\000\000' | od -An -tu4 | tr -d ' ')
+#
+# loopback_listeners PORT: those on PORT that keep others from 127.0.0.1:PORT
+# (127.0.0.1 itself, or any address of IPv4 or of both).
+loopback_listeners() {
+  awk -v port="$(printf '%04X' "$1")" '
+    FNR > 1 && $4 == "0A" {
+      split($2, local, ":")
+      if (local[2] == port && local[1] ~ /^(0100007F|7F000001|0+|0+FFFF00000100007F|0+0000FFFF7F000001)$/)
+        print $2
+    }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+# listening_sockets_of PID: those that process PID holds, as 127.0.0.1:5900
+# or [0:0:0:0:0:0:0:1]:5900, sorted, on one line.
+listening_sockets_of() {
+  local fd link inodes=" "
+  for fd in "/proc/$1/fd/"*; do
+    link=$(readlink "$fd" 2>/dev/null) || continue
+    [[ $link != socket:\[*\] ]] || inodes+="${link//[^0-9]/} "
+  done
+  awk -v inodes="$inodes" -v le="$little_endian" '
+    function number(hex,   i, n) {
+      n = 0
+      for (i = 1; i <= length(hex); i++) n = n * 16 + index("0123456789ABCDEF", substr(hex, i, 1)) - 1
+      return n
+    }
+    FNR > 1 && $4 == "0A" && index(inodes, " " $10 " ") {
+      split($2, local, ":")
+      bytes = ""
+      for (w = 1; w <= length(local[1]); w += 8)
+        for (b = 0; b < 4; b++)
+          bytes = bytes substr(local[1], w + 2 * (le == 1 ? 3 - b : b), 2)
+      address = ""
+      if (length(bytes) == 8) {
+        for (b = 1; b <= 8; b += 2) address = address (b > 1 ? "." : "") number(substr(bytes, b, 2))
+      } else {
+        for (b = 1; b <= 32; b += 4) address = address (b > 1 ? ":" : "") sprintf("%x", number(substr(bytes, b, 4)))
+        address = "[" address "]"
+      }
+      print address ":" number(local[2])
+    }' /proc/net/tcp /proc/net/tcp6 2>/dev/null | sort | paste -sd ' ' -
 }
 
 # The servers run in sessions of their own: Ctrl+C and a hang-up of the
@@ -153,14 +214,35 @@ while [ ${#password} -lt 8 ]; do
 done
 printf '%s\n' "$password" >"$private/vnc.pass"
 port_arg=()
-[ -z "${PTZPANEL_VNC_PORT:-}" ] || port_arg=(-rfbport "$PTZPANEL_VNC_PORT")
+[ -z "$vnc_port" ] || port_arg=(-rfbport "$vnc_port")
 : >"$private/vnc.port"
-setsid x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost "${port_arg[@]}" \
+# -noipv6: without it, x11vnc also listens on [::1], and goes on with that
+# alone when 127.0.0.1:PORT is taken.
+setsid x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -noipv6 "${port_arg[@]}" \
   -passwdfile "rm:$private/vnc.pass" -forever -shared -quiet -flag "$private/vnc.port" \
   </dev/null >"$private/x11vnc.log" 2>&1 &
 vnc_pid=$!
-await_line "$private/vnc.port" "$vnc_pid" || fail "VNC server (x11vnc)" "$private/x11vnc.log"
+if ! await_line "$private/vnc.port" "$vnc_pid"; then
+  if [ -n "$vnc_port" ] && ! ours "$vnc_pid" && [ -n "$(loopback_listeners "$vnc_port")" ]; then
+    echo "PTZPANEL_VNC_PORT: port $vnc_port of 127.0.0.1 is in use by another program" >&2
+    exit 1
+  fi
+  fail "VNC server (x11vnc)" "$private/x11vnc.log"
+fi
 port="${ready#PORT=}"
+# The port is printed only once the server started here is seen holding it:
+# its listening sockets must be 127.0.0.1:PORT and nothing else.
+tenths=100
+until [ -n "$(listening_sockets_of "$vnc_pid")" ] || [ "$tenths" -eq 0 ]; do
+  [ -z "$caught" ] || exit "$caught"
+  tenths=$((tenths - 1))
+  sleep 0.1 || true
+done
+held="$(listening_sockets_of "$vnc_pid")"
+if [[ ! $port =~ ^[0-9]+$ ]] || [ "$held" != "127.0.0.1:$port" ]; then
+  fail "VNC server (x11vnc)" "$private/x11vnc.log" \
+    "said it listens on port $port, but it does not listen on 127.0.0.1:$port alone (its listening sockets: ${held:-none})"
+fi
 
 cat <<MSG
 No display found: the panel runs on a private X server, display $DISPLAY,

@@ -20,6 +20,7 @@ passed=0
 failed=0
 ok() { passed=$((passed + 1)); echo "ok   - $*"; }
 not_ok() { failed=$((failed + 1)); echo "FAIL - $*"; }
+absent() { ! grep -q "$@"; }
 expect() { # expect DESCRIPTION COMMAND...
     local what="$1"; shift
     if "$@"; then ok "$what"; else not_ok "$what"; fi
@@ -69,12 +70,22 @@ listeners() {
     awk -v p="$hex" 'FNR > 1 { split($2, a, ":"); if (a[2] == p && $4 == "0A") print a[1] }' \
         /proc/net/tcp /proc/net/tcp6 2>/dev/null
 }
+# The TCP sockets a process listens on, as ADDRESS:PORT in that notation.
+listening_sockets_of() {
+    local inodes
+    inodes=$(for fd in "/proc/$1/fd/"*; do readlink "$fd"; done 2>/dev/null |
+        sed -n 's/^socket:\[\([0-9]*\)\]$/\1/p' | tr '\n' ' ')
+    awk -v inodes=" $inodes" 'FNR > 1 && $4 == "0A" && index(inodes, " " $10 " ") { print $2 }' \
+        /proc/net/tcp /proc/net/tcp6 2>/dev/null | sort | tr '\n' ' '
+}
+# 127.0.0.1:PORT in that notation.
+loopback() { printf '0100007F:%04X ' "$1"; }
 
 # The runs of the script, by name: its process (the leader of a process group
 # of its own, as a terminal's job is), its output, and once it is up, what it
 # printed (display, VNC port and password, authority file), the processes it
 # started and the panel among them.
-declare -A pid out disp port pass auth kids panel xvfb
+declare -A pid out disp port pass auth kids panel xvfb vnc
 
 # display_holder N: the process id in display N's lock file, if there is one.
 display_holder() { { tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null; }
@@ -92,9 +103,11 @@ kill_run() {
         rm -f "/tmp/.X11-unix/X${disp[$name]}" "/tmp/.X${disp[$name]}-lock"
     fi
 }
+listener=""
 kill_leftovers() {
     local name
     for name in "${!pid[@]}"; do kill_run "$name"; done
+    [ -z "$listener" ] || kill "$listener" 2>/dev/null
 }
 trap kill_leftovers EXIT
 trap 'exit 1' INT TERM HUP
@@ -111,6 +124,7 @@ start() {
     pid[$name]=$!
     set +m
     kids[$name]="" disp[$name]="" port[$name]="" pass[$name]="" auth[$name]="" panel[$name]="" xvfb[$name]=""
+    vnc[$name]=""
 }
 
 # printed NAME SED-EXPRESSION: what the run printed, picked out by sed -n.
@@ -138,6 +152,7 @@ await_up() {
         kids[$name]=$(printf '%s\n' ${kids[$name]} $(echo "$started" | awk '{ print $1 }') | sort -u | tr '\n' ' ')
         panel[$name]=$(echo "$started" | awk '$2 == "ptzpanel" { print $1 }')
         xvfb[$name]=$(echo "$started" | awk '$2 == "Xvfb" { print $1 }')
+        vnc[$name]=$(echo "$started" | awk '$2 == "x11vnc" { print $1 }')
         if [ -n "${panel[$name]}" ] && [ -n "${pass[$name]}" ] && [ -n "${auth[$name]}" ]; then
             wid=$(on_display "$name" xdotool search --onlyvisible --class ptzpanel 2>/dev/null | head -n 1)
             [ -n "$wid" ] && [ -n "$(listeners "${port[$name]}")" ] && break
@@ -152,14 +167,10 @@ await_up() {
         cat "${out[$name]}"
         return 1
     fi
-    local addr loopback=1
-    for addr in $(listeners "${port[$name]}"); do
-        case "$addr" in
-        0100007F | 00000000000000000000000001000000) ;;
-        *) loopback=0 ;;
-        esac
-    done
-    expect "$name: VNC listens on loopback only" test "$loopback" = 1
+    local held
+    held=$(listening_sockets_of "${vnc[$name]}")
+    expect "$name: the VNC server listens on 127.0.0.1:${port[$name]} alone (found: $held)" \
+        test "$held" = "$(loopback "${port[$name]}")"
 }
 
 # await_end NAME: waits (a generous minute and a half) until the script and
@@ -169,6 +180,9 @@ await_end() {
     local name="$1" p left
     for _ in $(seq 900); do
         left=""
+        # its children too, so that a run that never came up is ended whole
+        kids[$name]=$(printf '%s\n' ${kids[$name]} $(children_of "${pid[$name]}" | awk '{ print $1 }') |
+            sort -u | tr '\n' ' ')
         for p in ${pid[$name]} ${kids[$name]}; do running "$p" && left="$left $p"; done
         [ -z "$left" ] && break
         sleep 0.1
@@ -241,7 +255,7 @@ start_forced() {
         free_forced $taken
         start "$name" PTZPANEL_DISPLAY="$forced" PTZPANEL_VNC_PORT=$((25900 + forced)) "$@"
         await_up "$name" quiet && return 0
-        grep -q 'did not start' "${out[$name]}" || break
+        grep -q -e 'did not start' -e 'is in use' "${out[$name]}" || break
         echo "# $name: display :$forced or port $((25900 + forced)) was taken meanwhile; trying another"
         kill_run "$name"
         kept=$(sed -n 's/.*kept in \(.*\)):$/\1/p' "${out[$name]}")
@@ -252,6 +266,18 @@ start_forced() {
     cat "${out[$name]}"
     return 1
 }
+
+echo "# a forced VNC port out of range is refused before anything starts"
+for bad in 0 65536 99999; do
+    name="port-$bad" tmp="$work/tmp-port-$bad"
+    rm -rf "$tmp" && mkdir -p "$tmp"
+    start "$name" PTZPANEL_VNC_PORT="$bad" TMPDIR="$tmp"
+    await_end "$name" || { kill_leftovers; continue; }
+    expect "$name: the script ends with 2 (got $status)" test "$status" = 2
+    expect "$name: one line, naming the variable and the range" \
+        test "$(grep -c 'PTZPANEL_VNC_PORT.* 1 to 65535' "${out[$name]}") $(wc -l <"${out[$name]}")" = "1 1"
+    expect "$name: nothing was started (its temporary directory stays empty)" test -z "$(ls -A "$tmp")"
+done
 
 echo "# ended by a signal, or by the panel ending"
 # ends_by HOW SIGNAL STATUSES: sends SIGNAL to the script's process (script),
@@ -329,26 +355,81 @@ if await_up a && await_up b; then
     expect "a: no command line holds the VNC password" test -z "$(command_lines_with "${pass[a]}")"
     expect "a: nor the cookie" test -z "$(command_lines_with "$cookie")"
 
-    echo "# a server that cannot start"
-    # cannot_start NAME SERVER VAR=VALUE: a run forced onto what a holds fails,
-    # names the server and keeps its output, and leaves nothing running.
+    echo "# a server that cannot start, or not as it must"
+    # cannot_start NAME SAYS VAR=VALUE...: the run fails, says SAYS (a grep
+    # pattern) of the server and keeps the server's output, prints neither a
+    # port nor a password, and leaves nothing running.
     cannot_start() {
-        local name="$1" server="$2" kept
-        start "$name" "$3"
+        local name="$1" says="$2" kept shown
+        shift 2
+        start "$name" "$@"
         await_end "$name" || { kill_leftovers; return; }
         expect "$name: the run fails (status $status)" test "$status" != 0
-        expect "$name: it says the $server did not start" grep -q "The $server did not start" "${out[$name]}"
+        expect "$name: it says: $says" grep -q "$says" "${out[$name]}"
+        expect "$name: it prints no way in" absent 'only, password\|ssh -L' "${out[$name]}"
         kept=$(sed -n 's/.*kept in \(.*\)):$/\1/p' "${out[$name]}")
         expect "$name: the server's own output is kept in the file it names ($kept)" test -s "$kept"
-        expect "$name: and shown" grep -qF "  $(grep -v '^[[:space:]]*$' "$kept" | tail -n 1)" "${out[$name]}"
+        # (as it was then: a server stopped afterwards may have added to it)
+        shown=$(sed -n 's/^  //p' "${out[$name]}")
+        expect "$name: and shown" test -n "$shown" -a "$shown" = "$(head -n "$(wc -l <<<"$shown")" "$kept")"
         expect "$name: nothing it started is left" test -z "$(command_lines_with "$(dirname "$kept")")"
         expect "$name: no secret is left in its directory" \
             test -z "$(ls "$(dirname "$kept")" | grep -v '\.log$')"
         rm -rf "$(dirname "$kept")"
     }
-    cannot_start display-taken "X server (Xvfb)" PTZPANEL_DISPLAY="${disp[a]}"
-    cannot_start port-taken "VNC server (x11vnc)" PTZPANEL_VNC_PORT="${port[a]}"
-    expect "a: still running after both" running "${panel[a]}"
+    cannot_start display-taken "The X server (Xvfb) did not start" PTZPANEL_DISPLAY="${disp[a]}"
+
+    # The port it prints is the one its VNC server is seen to hold on
+    # 127.0.0.1, whatever x11vnc says: one that also listens on [::1], and
+    # on that alone when 127.0.0.1:PORT is taken, is caught.
+    if grep -q '^0\{31\}1 ' /proc/net/if_inet6 2>/dev/null; then
+        mkdir -p "$work/ipv6-x11vnc"
+        cat >"$work/ipv6-x11vnc/x11vnc" <<SH
+#!/bin/sh
+for arg; do shift; [ "\$arg" = -noipv6 ] || set -- "\$@" "\$arg"; done
+exec $(command -v x11vnc) "\$@"
+SH
+        chmod +x "$work/ipv6-x11vnc/x11vnc"
+        not_alone="The VNC server (x11vnc) said it listens on port [0-9]*, but it does not listen on 127.0.0.1:[0-9]* alone"
+        cannot_start ipv6-too "$not_alone" PATH="$work/ipv6-x11vnc:$PATH"
+        cannot_start ipv6-alone "$not_alone" PATH="$work/ipv6-x11vnc:$PATH" PTZPANEL_VNC_PORT="${port[a]}"
+    else
+        echo "# no IPv6 loopback here: x11vnc listening on [::1] is not tried"
+    fi
+
+    echo "# a forced VNC port that another program holds on 127.0.0.1"
+    # in_use NAME PORT: the run stops by itself at once, with one line that
+    # names the port, prints neither a port nor a password, and leaves nothing
+    # of it (its temporary directory is its own).
+    in_use() {
+        local name="$1" busy="$2" tmp="$work/tmp-$1" left
+        rm -rf "$tmp" && mkdir -p "$tmp"
+        start "$name" PTZPANEL_VNC_PORT="$busy" TMPDIR="$tmp"
+        await_end "$name" || { kill_leftovers; return; }
+        expect "$name: the run fails (status $status)" test "$status" = 1
+        expect "$name: one line, saying that port $busy is in use" \
+            test "$(grep -c "port $busy .*in use" "${out[$name]}") $(wc -l <"${out[$name]}")" = "1 1"
+        expect "$name: nothing of the run is left" test -z "$(ls -A "$tmp")"
+        left=$(command_lines_with "$tmp")
+        expect "$name: no process of it is left ($left)" test -z "$left"
+    }
+    in_use held-by-a "${port[a]}"
+    rm -f "$work/listener.port"
+    perl -MIO::Socket::INET -e '
+        my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 1)
+            or die "listen: $!\n";
+        $| = 1;
+        print $s->sockport, "\n";
+        sleep 600' >"$work/listener.port" &
+    listener=$!
+    if eventually grep -q '^[0-9][0-9]*$' "$work/listener.port"; then
+        in_use held-by-listener "$(cat "$work/listener.port")"
+    else
+        not_ok "a listener of the test's own on 127.0.0.1"
+    fi
+    kill "$listener" 2>/dev/null
+    wait "$listener" 2>/dev/null
+    expect "a: still running after all of these" running "${panel[a]}"
 
     echo "# ending one run leaves the other alone"
     kill -TERM "${pid[a]}"
