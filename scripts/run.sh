@@ -134,6 +134,9 @@ await_line() {
 # 32-bit words in the host's byte order (127.0.0.1 is 0100007F on a
 # little-endian machine).
 little_endian=$(printf '\001\000\000\000' | od -An -tu4 | tr -d ' ')
+# (a kernel without IPv6 has no tcp6 table)
+tcp_tables=(/proc/net/tcp)
+[ ! -e /proc/net/tcp6 ] || tcp_tables+=(/proc/net/tcp6)
 #
 # loopback_listeners PORT: those on PORT that keep others from 127.0.0.1:PORT
 # (127.0.0.1 itself, or any address of IPv4 or of both).
@@ -143,7 +146,7 @@ loopback_listeners() {
       split($2, local, ":")
       if (local[2] == port && local[1] ~ /^(0100007F|7F000001|0+|0+FFFF00000100007F|0+0000FFFF7F000001)$/)
         print $2
-    }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
+    }' "${tcp_tables[@]}"
 }
 # listening_sockets_of PID: those that process PID holds, as 127.0.0.1:5900
 # or [0:0:0:0:0:0:0:1]:5900, sorted, on one line.
@@ -173,7 +176,7 @@ listening_sockets_of() {
         address = "[" address "]"
       }
       print address ":" number(local[2])
-    }' /proc/net/tcp /proc/net/tcp6 2>/dev/null | sort | paste -sd ' ' -
+    }' "${tcp_tables[@]}" | sort | paste -sd ' ' -
 }
 
 # The servers run in sessions of their own: Ctrl+C and a hang-up of the
