@@ -236,13 +236,12 @@ port="${ready#PORT=}"
 # The port is printed only once the server started here is seen holding it:
 # its listening sockets must be 127.0.0.1:PORT and nothing else.
 tenths=100
-until [ -n "$(listening_sockets_of "$vnc_pid")" ] || [ "$tenths" -eq 0 ]; do
+until held="$(listening_sockets_of "$vnc_pid")"; [ -n "$held" ] || [ "$tenths" -eq 0 ]; do
   [ -z "$caught" ] || exit "$caught"
   tenths=$((tenths - 1))
   sleep 0.1 || true
 done
-held="$(listening_sockets_of "$vnc_pid")"
-if [[ ! $port =~ ^[0-9]+$ ]] || [ "$held" != "127.0.0.1:$port" ]; then
+if [ "$held" != "127.0.0.1:$port" ]; then
   fail "VNC server (x11vnc)" "$private/x11vnc.log" \
     "said it listens on port $port, but it does not listen on 127.0.0.1:$port alone (its listening sockets: ${held:-none})"
 fi
